@@ -1,0 +1,10 @@
+# Run by CTest: adds one test for each TEST_CASE of `sources`. Reading the sources spares a start of Wine.
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} lines ENCODING UTF-8 REGEX "^ *TEST_CASE")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^TEST_CASE(_FIXTURE)?\\(([A-Za-z]+, )?\"([-A-Za-z0-9 _.,:'()/%+$=]+)\"\\) {$")
+      message(FATAL_ERROR "${source}: a test case needs a plain ASCII name on one line: ${line}")
+    endif()
+    add_test("${name}: ${CMAKE_MATCH_3}" ${runner} ${program} "${CMAKE_MATCH_3}")
+  endforeach()
+endforeach()
