@@ -1,0 +1,149 @@
+#include "base/file.h"
+
+#include "base/path.h"
+#include "base/text.h"
+
+namespace kw {
+namespace {
+
+uint64_t JoinHalves(DWORD high, DWORD low) {
+    return uint64_t{high} << 32 | low;
+}
+
+bool IsMissingError(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool RemoveBranch(const std::string& path, DWORD attributes, bool (*remove)(const std::string&)) {
+    bool complete = true;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        for (const FolderEntry& entry : ListFolder(path).value_or(std::vector<FolderEntry>())) {
+            complete &= RemoveBranch(JoinPath(path, entry.name), entry.attributes, remove);
+        }
+    }
+    return remove(path) && complete;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+    const KernelHandle file = OpenForReading(path);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!file || !GetFileInformationByHandle(file.Get(), &information)) return {};
+    return JoinHalves(information.nFileSizeHigh, information.nFileSizeLow);
+}
+
+KernelHandle OpenForReading(const std::string& path) {
+    return KernelHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+KernelHandle OpenForWriting(const std::string& path, DWORD disposition) {
+    return KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool WriteBytes(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    return bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                             written == bytes.size());
+}
+
+bool AppendBytes(HANDLE file, std::string_view bytes) {
+    return SetFilePointer(file, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER && WriteBytes(file, bytes);
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    constexpr DWORD kChunk = 16 * 1024;
+    const KernelHandle file = OpenForReading(path);
+    if (!file) return {};
+    std::string bytes;
+    DWORD read = 0;
+    do {
+        const size_t size = bytes.size();
+        bytes.resize(size + kChunk);
+        if (!ReadFile(file.Get(), bytes.data() + size, kChunk, &read, nullptr)) return {};
+        bytes.resize(size + read);
+    } while (read != 0);
+    return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+    const KernelHandle file = OpenForWriting(path);
+    return file && WriteBytes(file.Get(), bytes);
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return {};
+    std::string text;
+    for (const std::string& line : SplitLines(*bytes)) text.append(line).append("\r\n");
+    return text;
+}
+
+std::optional<std::string> TextFromLastToken(std::string_view token, const std::string& path) {
+    const auto text = ReadTextFile(path);
+    if (!text) return {};
+    const size_t start = FindLast(*text, token);
+    return start == kNotFound ? "" : text->substr(start);
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+    if (folder.empty()) return {};
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAA found;
+    const FindHandle search(FindFirstFileA(JoinPath(folder, "*.*").c_str(), &found));
+    if (!search) {
+        // An empty root has not even "." and "..".
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) return entries;
+        return {};
+    }
+    do {
+        const std::string_view name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        entries.push_back({std::string(name), found.dwFileAttributes,
+                           JoinHalves(found.nFileSizeHigh, found.nFileSizeLow), found.ftLastWriteTime});
+    } while (FindNextFileA(search.Get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) return {};
+    return entries;
+}
+
+bool CreateFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (IsFolder(folder)) return true;
+    const std::string parent = ParentFolder(folder);
+    if (!parent.empty() && !CreateFolders(parent)) return false;
+    return CreateDirectoryA(WithoutBackslash(folder).c_str(), nullptr) || IsFolder(folder);
+}
+
+bool RemoveEntry(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissingError(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str());
+}
+
+bool RemoveTree(const std::string& root, bool (*remove)(const std::string&)) {
+    // With a trailing backslash the system would look through a link.
+    const std::string path = WithoutBackslash(AbsolutePath(root));
+    if (path.empty() || IsRootFolder(root)) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissingError(GetLastError());
+    return RemoveBranch(path, attributes, remove);
+}
+
+}  // namespace kw

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/handle.h"
+
+namespace kw {
+
+/// True for a file or a folder.
+bool PathExists(const std::string& path);
+bool IsFile(const std::string& path);
+bool IsFolder(const std::string& path);
+std::optional<uint64_t> FileSize(const std::string& path);
+
+/// Opens an existing file that others may be reading or writing too.
+KernelHandle OpenForReading(const std::string& path);
+/// Opens or creates a file that others may only read. `disposition` is as for CreateFileA.
+KernelHandle OpenForWriting(const std::string& path, DWORD disposition = CREATE_ALWAYS);
+/// Writes all the bytes at the file's position.
+[[nodiscard]] bool WriteBytes(HANDLE file, std::string_view bytes);
+/// Writes all the bytes at the file's end.
+[[nodiscard]] bool AppendBytes(HANDLE file, std::string_view bytes);
+
+std::optional<std::string> ReadFileBytes(const std::string& path);
+[[nodiscard]] bool WriteFileBytes(const std::string& path, std::string_view bytes);
+/// The file's lines, each followed by CR LF as an edit control wants them.
+std::optional<std::string> ReadTextFile(const std::string& path);
+/// The text of `ReadTextFile` from the last occurrence of `token` on; empty when the token does not occur.
+std::optional<std::string> TextFromLastToken(std::string_view token, const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    DWORD attributes = 0;
+    uint64_t size = 0;
+    FILETIME lastWrite{};
+
+    bool IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
+    bool IsLink() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
+};
+
+/// What a folder holds, without "." and ".."; nothing when it cannot be read to its end.
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+
+/// Creates the folder and those above it. True when it exists afterwards.
+[[nodiscard]] bool CreateFolders(const std::string& folder);
+
+/// Removes one file, empty folder or link, also a read-only one. True when it is gone.
+bool RemoveEntry(const std::string& path);
+
+/// Removes a folder with everything in it, contents first, and goes on after a failure. A link to a folder is
+/// removed but never entered, also when `root` is one. The root of a drive or share is refused. True when nothing
+/// is left. `remove` may stand in for the removal of each entry.
+bool RemoveTree(const std::string& root, bool (*remove)(const std::string& path) = RemoveEntry);
+
+}  // namespace kw
