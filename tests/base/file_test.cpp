@@ -1,0 +1,101 @@
+#include "base/file.h"
+
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/registry.h"
+#include "support/system.h"
+
+using namespace kw;
+using namespace kw::test;
+
+TEST_CASE("text files come back with CR LF, whole or from the last token") {
+    const std::string path = PutFile(NewFolder() + "ソ.txt", "表 1\nx\r\n表 2\ny");
+    CHECK(ReadTextFile(path) == "表 1\r\nx\r\n表 2\r\ny\r\n");
+    CHECK(TextFromLastToken("表", path) == "表 2\r\ny\r\n");
+    CHECK(TextFromLastToken("z", path) == "");
+    CHECK_FALSE(ReadTextFile(path + ".missing"));
+}
+
+TEST_CASE("a tree is removed with its read-only entries, and goes on past a locked file") {
+    const std::string root = NewFolder();
+    SetFileAttributesA(PutFile(root + "機能\\ソ\\a", "x").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((root + "機能").c_str(), FILE_ATTRIBUTE_READONLY);
+    KernelHandle lock = OpenForReading(PutFile(root + "a locked", "x"));
+
+    CHECK_FALSE(RemoveTree(root));
+    CHECK_FALSE(PathExists(root + "機能"));
+    lock.Reset();
+    CHECK(RemoveTree(WithoutBackslash(root)));
+    CHECK_FALSE(PathExists(root));
+    CHECK(RemoveTree(root));
+}
+
+TEST_CASE("tree removal enters no link and refuses a root") {
+    static Strings offered;
+    const auto record = [](const std::string& path) {
+        offered.push_back(FileNameOf(path));
+        return true;
+    };
+    const std::string outside = NewFolder();
+    const std::string kept = PutFile(outside + "kept", "x");
+    const std::string root = NewFolder() + "tree\\";
+    PutFile(root + "a", "x");
+    MakeFolderLink(root + "link", outside);
+
+    RemoveTree(root, record);
+    CHECK(std::exchange(offered, {}) == Strings{"a", "link", "tree"});
+    RemoveTree(root + "link\\", record);
+    CHECK(std::exchange(offered, {}) == Strings{"link"});
+    CHECK_FALSE(RemoveTree("C:\\tests\\..", record));
+    CHECK_FALSE(RemoveTree("", record));
+    CHECK(offered.empty());
+
+    RemoveTree(root);
+    CHECK(PathExists(kept));
+}
+
+TEST_CASE("profile values tell absent from empty and have no length limit") {
+    std::string longValue;
+    for (int i = 0; i < 40'000; ++i) longValue += "表";
+    const std::string file =
+        PutFile(NewFolder() + "能.ini", "[ソ]\nempty=\nhidden=-key-def\nlong=" + longValue + "\n[B]\n");
+    CHECK(ReadProfileValue(file, "ソ", "empty") == "");
+    CHECK_FALSE(ReadProfileValue(file, "ソ", "absent"));
+    CHECK_FALSE(ReadProfileValue(file, "ソ", "hidden"));
+    CHECK((ReadProfileValue(file, "ソ", "long") == longValue));
+    CHECK(ReadIniSectionNames(file) == Strings{"ソ", "B"});
+    CHECK(ReadIniKeyNames(file, "ソ") == Strings{"empty", "hidden", "long"});
+    CHECK(ReadIniKeyNames(file, "B").empty());
+    CHECK(ReadIniSectionNames(file + ".missing").empty());
+
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "[Install.機能" + std::to_string(i) + "]\n";
+    const Strings names = ReadIniSectionNames(PutFile(file + "2", many));
+    REQUIRE(names.size() == 5000);
+    CHECK(names.back() == "Install.機能4999");
+}
+
+TEST_CASE("a written profile value reads back unchanged") {
+    const std::string file = NewFolder() + "a.ini";
+    for (const std::string value : {"", "表", " padded ", "\"C:\\a b\\x.exe\" \"arg\"", "'a'", "\"x.exe\" /s"}) {
+        REQUIRE(WriteProfileValue(file, "S", "K", value));
+        CHECK(ReadProfileValue(file, "S", "K") == value);
+    }
+    CHECK_FALSE(WriteProfileValue(file, "S", "K", "a\r\n[Injected]"));
+    CHECK_FALSE(WriteProfileValue(file + "\\no folder\\a.ini", "S", "K", "v"));
+}
+
+TEST_CASE("registry values are taken only in their own type, and subkeys go with their children") {
+    const RegistryKey key = RegistryKey::Create(HKEY_LOCAL_MACHINE, "Software\\表\\a", KEY_ALL_ACCESS);
+    REQUIRE(key.SetText("text", "機能"));
+    REQUIRE(key.SetNumber("number", 7));
+    CHECK(key.Text("text") == "機能");
+    CHECK(key.Number("number") == 7u);
+    CHECK(key.Text("number") == "");
+    CHECK_FALSE(key.Number("text"));
+
+    const RegistryKey software = RegistryKey::Open(HKEY_LOCAL_MACHINE, "Software", KEY_ALL_ACCESS);
+    CHECK_FALSE(software.DeleteSubKey(""));
+    CHECK(software.DeleteSubKey("表"));
+    CHECK(RegistryKey::Open(software.Get(), "表", KEY_READ).Status() == ERROR_FILE_NOT_FOUND);
+}

@@ -1,0 +1,60 @@
+#include "base/text.h"
+
+#include "support/system.h"
+
+using namespace kw;
+using namespace kw::test;
+
+// In Shift-JIS 表, ソ and 能 end in "\", ポ in "|", ァ in "@", ア in "A" and ヂ in "a".
+
+TEST_CASE("searches never match half of a character") {
+    CHECK(Find("表\\x", "\\") == 2);
+    CHECK(FindLast("a\\ソ能", "\\") == 1);
+    CHECK(FindAnyOf("ポァ@", "|@") == 4);
+    CHECK(Find("表", std::string("表").substr(0, 1)) == kNotFound);
+    CHECK_FALSE(EndsWith("機能", "\\"));
+    CHECK(SplitExactly("ポート|a||", '|') == Strings{"ポート", "a", "", ""});
+    CHECK(ReplaceAll("表n\\n", "\\n", "-") == "表n-");
+    CHECK(Truncate("a表b", 2) == "a");
+}
+
+TEST_CASE("a stray lead byte swallows neither a separator nor the end") {
+    const std::string lead = std::string("表").substr(0, 1);
+    CHECK(SplitString(lead + ",b", ',') == Strings{lead, "b"});
+    CHECK(SplitLines(lead + "\nb" + lead) == Strings{lead, "b" + lead});
+}
+
+TEST_CASE("letter case leaves second bytes alone") {
+    CHECK(ToUpper("setupヂ.exe") == "SETUPヂ.EXE");
+    CHECK(EqualsNoCase("Install.表a", "INSTALL.表A"));
+    CHECK_FALSE(EqualsNoCase("ア", "ヂ"));
+    CHECK_FALSE(StartsWithNoCase("DeletePort.A", "Delete."));
+}
+
+TEST_CASE("lists") {
+    CHECK(SplitString(" a, ,b ", ',') == Strings{"a", "b"});
+    CHECK(SplitString("", ',').empty());
+    CHECK(SplitLines("a\r\n\nb") == Strings{"a", "", "b"});
+    CHECK(ListContainsItem("Winxp,Win2k", "Win2k"));
+    CHECK_FALSE(ListContainsItem("Win2k_old,Win2k", "Win2k"));
+    CHECK_FALSE(ListContainsItem("a, b", "b"));
+    CHECK_FALSE(ListContainsItem("a,", ""));
+}
+
+TEST_CASE("a replacement that holds the searched text ends") {
+    CHECK(ReplaceAll("%U%-%U%", "%U%", "[%U%]") == "[%U%]-[%U%]");
+    CHECK(ReplaceAll("abc", "", "x") == "abc");
+}
+
+TEST_CASE("a text from a file is not a printf format") {
+    CHECK(Substitute("'%s' 100%% %n %s %d %", "a%sb") == "'a%sb' 100% %n %s %d %");
+    CHECK(Substitute("%%s %s", "x") == "%s x");
+}
+
+TEST_CASE("fixed-width fields are never overrun or cut") {
+    char field[4] = {'a', 'b', 'c', 'd'};
+    CHECK(FieldText(field) == "abcd");
+    CHECK_FALSE(SetFieldText(field, "wxyz"));
+    CHECK(SetFieldText(field, "表"));
+    CHECK(FieldText(field) == "表");
+}

@@ -1,0 +1,154 @@
+#include "support/system.h"
+
+#include <cstdlib>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "base/registry.h"
+#include "base/text.h"
+
+namespace kw::test {
+namespace {
+
+constexpr char kRoleVariable[] = "KW_TEST_ROLE";
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > milliseconds) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string BuildPath(std::string_view relative) {
+    return JoinPath(AbsolutePath(KW_BUILD_FOLDER), relative);
+}
+
+std::string SourcePath(std::string_view relative) {
+    return JoinPath(AbsolutePath(KW_SOURCE_FOLDER), relative);
+}
+
+std::string NewFolder() {
+    REQUIRE(CreateFolders("C:\\tests"));
+    for (int number = 1;; ++number) {
+        const std::string folder = "C:\\tests\\" + std::to_string(number) + " 表\\";
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        REQUIRE(PathExists(folder));
+    }
+}
+
+std::string PutFile(const std::string& path, std::string_view bytes) {
+    CAPTURE(path);
+    REQUIRE(CreateFolders(FolderOf(path)));
+    REQUIRE(WriteFileBytes(path, bytes));
+    return path;
+}
+
+std::string FileBytes(const std::string& path) {
+    CAPTURE(path);
+    auto bytes = ReadFileBytes(path);
+    REQUIRE(bytes.has_value());
+    return std::move(*bytes);
+}
+
+void CopyTree(const std::string& from, const std::string& to) {
+    CAPTURE(from);
+    const auto entries = ListFolder(from);
+    REQUIRE(entries.has_value());
+    REQUIRE(CreateFolders(to));
+    for (const FolderEntry& entry : *entries) {
+        const std::string source = JoinPath(from, entry.name);
+        const std::string target = JoinPath(to, entry.name);
+        if (entry.IsFolder()) {
+            CopyTree(source, target);
+        } else {
+            REQUIRE(CopyFileA(source.c_str(), target.c_str(), FALSE));
+        }
+    }
+}
+
+int RunOnHost(const std::string& folder, std::string_view command) {
+    using Spawn = LONG(WINAPI*)(const char* const arguments[], int wait);
+    const auto spawn = Library("ntdll.dll").Find<Spawn>("__wine_unix_spawnvp");
+    REQUIRE((spawn != nullptr));
+    const std::string script = "cd \"$1\" && " + std::string(command);
+    const std::string hostFolder = HostPath(folder);
+    const char* const arguments[] = {"/bin/sh", "-c", script.c_str(), "sh", hostFolder.c_str(), nullptr};
+    return spawn(arguments, TRUE);
+}
+
+std::string HostPath(const std::string& path) {
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = Library("kernel32.dll").Find<Convert>("wine_get_unix_file_name");
+    char* converted = convert ? convert(ToWide(path).c_str()) : nullptr;
+    REQUIRE(converted != nullptr);
+    std::string hostPath = converted;
+    HeapFree(GetProcessHeap(), 0, converted);
+    return hostPath;
+}
+
+void MakeFolderLink(const std::string& link, const std::string& target) {
+    REQUIRE(RunOnHost(FolderOf(link), "ln -s '" + HostPath(target) + "' '" + HostPath(link) + "'") == 0);
+}
+
+Process::Process(const std::string& program, std::string_view arguments, const std::string& folder)
+    : handle_(StartProcess(program, arguments, folder)) {
+    REQUIRE_MESSAGE(handle_.Get(), "cannot start ", program);
+}
+
+Process::Process(DWORD id) : handle_(OpenProcess(PROCESS_ALL_ACCESS, FALSE, id)) {
+    REQUIRE_MESSAGE(handle_.Get(), "cannot open process ", id);
+}
+
+Process::~Process() {
+    if (handle_) Kill();
+}
+
+bool Process::IsRunning() const {
+    return WaitForSingleObject(handle_.Get(), 0) == WAIT_TIMEOUT;
+}
+
+DWORD Process::WaitForExit(DWORD milliseconds) const {
+    REQUIRE_MESSAGE(WaitForSingleObject(handle_.Get(), milliseconds) == WAIT_OBJECT_0, "the process did not end");
+    DWORD code = 0;
+    GetExitCodeProcess(handle_.Get(), &code);
+    return code;
+}
+
+void Process::Kill() const {
+    if (TerminateProcess(handle_.Get(), ERROR_PROCESS_ABORTED)) WaitForSingleObject(handle_.Get(), kDeadline);
+}
+
+void SetWindowsVersion(const std::string& version) {
+    REQUIRE(RegistryKey::Create(HKEY_CURRENT_USER, "Software\\Wine", KEY_WRITE).SetText("Version", version));
+}
+
+Process StartCopyOfTest(const std::string& role) {
+    SetEnvironmentVariableA(kRoleVariable, role.c_str());
+    Process copy(ProgramPath(), ArgumentText(GetCommandLineA()));
+    SetEnvironmentVariableA(kRoleVariable, nullptr);
+    return copy;
+}
+
+std::string Role() {
+    const char* role = std::getenv(kRoleVariable);
+    return role ? role : "";
+}
+
+void OnEachWindows(std::initializer_list<const char*> versions, const std::function<void(const std::string&)>& body) {
+    if (const std::string version = Role(); !version.empty()) {
+        CAPTURE(version);
+        return body(version);
+    }
+    for (const std::string version : versions) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        CHECK(StartCopyOfTest(version).WaitForExit(3 * kDeadline) == 0);
+    }
+}
+
+}  // namespace kw::test

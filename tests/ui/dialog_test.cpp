@@ -1,0 +1,69 @@
+#include "ui/dialog.h"
+
+#include "base/message_loop.h"
+#include "base/thread.h"
+#include "support/driver.h"
+#include "ui/window.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+constexpr int kEdit = 10;
+constexpr int kButton = 11;
+
+/// Ends with the length of the typed text.
+struct LengthDialog : Dialog {
+    LengthDialog() : Dialog(1) {}
+    void OnCommand(int id, int) override {
+        if (id == kButton) End(static_cast<int>(Item(kEdit).Text().size()));
+    }
+};
+
+struct QuittingDialog : Dialog {
+    QuittingDialog() : Dialog(1) {}
+    void OnCancel() override { PostQuitMessage(0); }
+};
+
+}  // namespace
+
+TEST_CASE("a modal dialog returns its result to a user of mouse and keyboard") {
+    if (!Role().empty()) ExitProcess(LengthDialog().DoModal());
+    for (const bool byMouse : {true, false}) {
+        const Process program = StartCopyOfTest("dialog");
+        const DialogDriver dialog = WaitForDialog(kButton);
+        dialog.Type(kEdit, "機能ソ");
+        dialog.Screenshot("ui-dialog");
+        byMouse ? dialog.Click(kButton, 5, 5) : dialog.PressKey(VK_ESCAPE);
+        CHECK(program.WaitForExit() == (byMouse ? 6 : IDCANCEL));
+    }
+}
+
+TEST_CASE("a modeless dialog gets its keys while its thread waits, and WM_QUIT outlives the wait") {
+    QuittingDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.Item(kEdit).Post(WM_KEYDOWN, VK_ESCAPE);
+    const KernelHandle never(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    CHECK_FALSE(WaitPumping(never.Get()));
+    RunMessageLoop();
+}
+
+TEST_CASE("a window handles messages from a worker, and goes with its object") {
+    struct Counter : Window {
+        LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+            return message == WM_USER ? total += wParam : Window::OnMessage(message, wParam, lParam);
+        }
+        WPARAM total = 0;
+    };
+    HWND handle = nullptr;
+    {
+        Counter counter;
+        REQUIRE(counter.Create({}));
+        handle = counter.Handle();
+        const Thread worker([&] { counter.Send(WM_USER, 5); });
+        CHECK(WaitPumping(worker.Handle()));
+        CHECK(counter.total == 5);
+    }
+    CHECK_FALSE(IsWindow(handle));
+}
