@@ -43,7 +43,7 @@ WindowsVersion QueryWindowsVersion() {
         if (!GetVersionExA(basic)) return {};
     }
     return {ReleaseOf(info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber),
-            FieldText(info.szCSDVersion), info.wProductType, info.wSuiteMask};
+            info.dwMajorVersion, FieldText(info.szCSDVersion), info.wProductType, info.wSuiteMask};
 }
 
 std::string ComputerName() {

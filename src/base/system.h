@@ -11,6 +11,7 @@ enum class WindowsRelease { Win95, Win98, Me, Nt4, Win2000, Xp, Server2003, Vist
 
 struct WindowsVersion {
     WindowsRelease release = WindowsRelease::Other;
+    DWORD major = 0;
     std::string servicePack;
     /// These two stay 0 on systems before NT 4.0 SP6.
     BYTE productType = 0;

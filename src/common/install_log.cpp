@@ -1,0 +1,194 @@
+#include "common/install_log.h"
+
+#include <optional>
+
+#include "base/file.h"
+#include "base/registry.h"
+#include "base/singleton.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/error_record.h"
+#include "common/file_version.h"
+#include "common/language_table.h"
+#include "common/os_version.h"
+#include "common/placeholders.h"
+#include "common/string_table.h"
+
+namespace kw {
+namespace {
+
+using OpenLog = Singleton<std::optional<CInstallLog>>;
+
+bool AreDebugLinesOn() {
+    const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, "Software\\TARVO\\VRX\\KW\\LOG", KEY_READ);
+    return key.Number("OutputLevel").value_or(0) != 0;
+}
+
+TextId NameOfMode(RunMode mode) {
+    switch (mode) {
+        case RunMode::Quick: return IDS_LOG_KEY_QUICK;
+        case RunMode::Scenario: return IDS_LOG_KEY_AUTO;
+        default: return IDS_LOG_KEY_CUSTOM;
+    }
+}
+
+std::string NameOfItem(const LoggedItem& item) {
+    return item.isAfterRebootAction ? ReplaceAll(item.setupCommand, kReportPlaceholder, "") : item.componentName;
+}
+
+std::string Label(TextId id) {
+    return GetResString(id) + " : ";
+}
+
+}  // namespace
+
+CInstallLog::CInstallLog(std::string path) : path_(std::move(path)), debugLines_(AreDebugLinesOn()) {}
+
+void CInstallLog::WriteLogHeader(SpoolerSnapshot (*querySpooler)()) const {
+    CAppContext& context = GetAppContext();
+    context.SetRunStartTime(LocalTimeText());
+
+    if (context.GetLogAppend()) WriteLine("**********");
+    WriteLine(GetResString(IDS_LOG_HEADER_TITLE));
+    WriteLine();
+    WriteLine(GetResString(IDS_LOG_KEY_VER) + GetFileVersionRecord().fileVersion);
+    WriteLine(GetResString(IDS_LOG_KEY_DATE) + context.GetRunStartTime());
+    WriteLine(GetResString(IDS_LOG_KEY_HOST) + context.GetMachineName());
+    WriteLine(GetResString(IDS_LOG_KEY_USER) + context.GetRunUserName());
+    WriteLine(GetResString(IDS_LOG_KEY_OS) + GetOsVersionInfo().GetDisplayName());
+    if (debugLines_) WriteSpoolerLists(querySpooler());
+    WriteLine();
+    WriteLine(GetResString(IDS_LOG_HEADER_TAIL));
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_SELECT), GetResString(NameOfMode(context.GetRunMode()))));
+    WriteLine();
+}
+
+void CInstallLog::WriteSpoolerLists(const SpoolerSnapshot& spooler) const {
+    WriteLine();
+    WriteLine(Label(IDS_LOG_KEY_PRINTERINFO));
+    for (const LoggedPrinter& printer : spooler.printers) {
+        WriteLine(Label(IDS_LOG_KEY_PRINTER) + "\t" + printer.name, 1);
+        WriteLine(Label(IDS_LOG_KEY_DRIVER) + "\t\t" + printer.driver, 2);
+        WriteLine(Label(IDS_LOG_KEY_LANGMON) + "\t" + printer.languageMonitor, 2);
+        WriteLine(Label(IDS_LOG_KEY_PORT) + "\t\t" + printer.port, 2);
+        WriteLine(Label(IDS_LOG_KEY_SHARE) + "\t\t" + printer.share, 2);
+        WriteLine();
+    }
+
+    const auto writeNames = [&](TextId title, const std::vector<std::string>& names) {
+        WriteLine();
+        WriteLine(Label(title));
+        for (const std::string& name : names) {
+            if (!name.empty()) WriteLine(name, 1);
+        }
+    };
+    writeNames(IDS_LOG_KEY_PORTINFO, spooler.ports);
+    writeNames(IDS_LOG_KEY_MONITORINFO, spooler.monitors);
+}
+
+void CInstallLog::WriteLogFinish() const {
+    const CAppContext& context = GetAppContext();
+    const CErrorRecord& error = GetErrorRecord();
+    const bool complete = context.GetExitCode() == ExitCode::Done;
+    if (complete) {
+        WriteLine(GetResString(IDS_LOG_FINISH_COMPLETE_TITLE));
+    } else if (context.GetExitCode() == ExitCode::Cancelled) {
+        WriteLine(GetResString(IDS_LOG_FINISH_CANCEL_TITLE));
+    } else {
+        const bool hasMessage = !error.GetErrorMessage().empty();
+        WriteLine(GetResString(hasMessage ? IDS_LOG_FINISH_ERROR_TITLE : IDS_LOG_FINISH_NOTCOMPLETE_TITLE));
+        if (hasMessage) WriteLine(error.GetErrorMessage(), 1);
+        if (GetLanguageTable().CheckAvailableLanguageId(context.GetLanguageId()))
+            WriteErrorCode(error.GetErrorDetail());
+    }
+    if (context.GetWarningFlag()) WriteLine(GetResString(IDS_LOG_KEY_WARNING), 1);
+    if (context.IsRebootRequired())
+        WriteLine(GetResString(complete ? IDS_LOG_KEY_REBOOT : IDS_LOG_KEY_CANCELREBOOT), 1);
+}
+
+void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {
+    if (item.isAfterRebootAction && !debugLines_) return;
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_COMPLETE), NameOfItem(item)));
+    WriteLine(GetResString(IDS_LOG_KEY_LANG) + "=" + GetLanguageDisplayName(item.language), 1);
+    if (item.askedForReboot && debugLines_) WriteLine(GetResString(IDS_LOG_KEY_REBOOT), 1);
+    WriteLine();
+}
+
+void CInstallLog::WriteLogInstallFailed(const LoggedItem& item) const {
+    if (item.isAfterRebootAction && !debugLines_) return;
+    WriteLine(Substitute(GetResString(IDS_ERR_INSTALL_FAILED), NameOfItem(item)));
+    WriteErrorCode(std::to_string(item.resultCode));
+    WriteLine();
+}
+
+void CInstallLog::WriteLogSelectComponent(std::span<const std::string> componentNames) const {
+    WriteList(IDS_LOG_SELECTCOMPONENT_TITLE, componentNames);
+}
+
+void CInstallLog::WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const {
+    std::vector<std::string> lines;
+    for (const LoggedSelection& printer : printers) {
+        lines.push_back(printer.model + ", " + (printer.address.empty() ? printer.portName : printer.address));
+    }
+    WriteList(IDS_LOG_SELECTPRINTER_TITLE, lines);
+}
+
+void CInstallLog::WriteLogResultPort(std::span<const std::string> portNames) const {
+    if (!portNames.empty()) WriteList(IDS_LOG_RESULTPORT_TITLE, portNames);
+}
+
+void CInstallLog::WriteLogDeletePort(std::span<const std::string> portNames) const {
+    if (!portNames.empty()) WriteList(IDS_LOG_DELETEPORT_TITLE, portNames);
+}
+
+void CInstallLog::WriteLogExecuteDriverInstaller() const {
+    WriteLine(GetResString(IDS_LOG_EXECUTE_TQXN));
+}
+
+void CInstallLog::WriteLogPendingError(bool withCode) const {
+    CErrorRecord& error = GetErrorRecord();
+    if (error.GetErrorMessage().empty()) return;
+    WriteLine(error.GetErrorMessage());
+    if (withCode) WriteErrorCode(error.GetErrorDetail());
+    WriteLine();
+    error.ClearErrorMessage();
+}
+
+void CInstallLog::WriteDebugLogLine(std::string_view text) const {
+    if (debugLines_) WriteLine(text);
+}
+
+void CInstallLog::WriteLine(std::string_view text, int level) const {
+    constexpr size_t kBlanksPerLevel = 4;
+    AppendLogLine(path_, std::string(kBlanksPerLevel * level, ' ').append(text));
+}
+
+void CInstallLog::WriteList(TextId title, std::span<const std::string> entries) const {
+    WriteLine(GetResString(title));
+    for (const std::string& entry : entries) WriteLine(entry, 1);
+    WriteLine();
+}
+
+void CInstallLog::WriteErrorCode(const std::string& code) const {
+    if (!code.empty()) WriteLine(GetResString(IDS_LOG_KEY_ERRORCODE) + "=" + code, 1);
+}
+
+CInstallLog& OpenInstallLog(const std::string& path, bool deleteOld) {
+    std::optional<CInstallLog>& log = OpenLog::Get();
+    if (log && (path.empty() || EqualsNoCase(path, log->GetPath()))) return *log;
+    log.emplace(path.empty() ? GetAppContext().GetLogFile() : path);
+    if (deleteOld) DeleteFileA(log->GetPath().c_str());
+    return *log;
+}
+
+void CloseInstallLog() {
+    OpenLog::Release();
+}
+
+bool AppendLogLine(const std::string& path, std::string_view text) {
+    const KernelHandle file = OpenForWriting(path, OPEN_ALWAYS);
+    return file && AppendBytes(file.Get(), std::string(text) + "\r\n");
+}
+
+}  // namespace kw

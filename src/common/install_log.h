@@ -1,0 +1,90 @@
+// The plain-text log of a run. The file is opened for each line, so that the log survives a crash or a reboot, and
+// a line that cannot be written is dropped.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_ids.h"
+
+namespace kw {
+
+struct LoggedPrinter {
+    std::string name;
+    std::string driver;
+    std::string languageMonitor;
+    std::string port;
+    std::string share;
+};
+
+/// What the print spooler has, for the debug lists of the header.
+struct SpoolerSnapshot {
+    std::vector<LoggedPrinter> printers;
+    std::vector<std::string> ports;
+    std::vector<std::string> monitors;
+};
+
+struct LoggedItem {
+    std::string componentName;
+    std::string setupCommand;
+    /// A name of the language table.
+    std::string language;
+    /// An after-reboot action is logged by its command, and only with debug lines on.
+    bool isAfterRebootAction = false;
+    bool askedForReboot = false;
+    int resultCode = 0;
+};
+
+/// A printer that was picked in quick mode.
+struct LoggedSelection {
+    std::string model;
+    std::string address;
+    /// Stands in for an empty address.
+    std::string portName;
+};
+
+class CInstallLog {
+public:
+    explicit CInstallLog(std::string path);
+
+    const std::string& GetPath() const { return path_; }
+
+    /// Also sets the run's start time. `querySpooler` is called only with debug lines on.
+    void WriteLogHeader(SpoolerSnapshot (*querySpooler)()) const;
+    void WriteLogFinish() const;
+
+    void WriteLogItemComplete(const LoggedItem& item) const;
+    void WriteLogInstallFailed(const LoggedItem& item) const;
+    void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
+    void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
+    /// These two write nothing for an empty list.
+    void WriteLogResultPort(std::span<const std::string> portNames) const;
+    void WriteLogDeletePort(std::span<const std::string> portNames) const;
+    void WriteLogExecuteDriverInstaller() const;
+
+    /// Writes the error record's message, if it holds one, and clears it.
+    void WriteLogPendingError(bool withCode) const;
+    /// Written only when the registry's `OutputLevel` asks for debug lines.
+    void WriteDebugLogLine(std::string_view text) const;
+
+private:
+    void WriteLine(std::string_view text = "", int level = 0) const;
+    void WriteList(TextId title, std::span<const std::string> entries) const;
+    void WriteSpoolerLists(const SpoolerSnapshot& spooler) const;
+    void WriteErrorCode(const std::string& code) const;
+
+    std::string path_;
+    bool debugLines_;
+};
+
+/// The open log. Another path replaces it; without one, a log that is not open yet takes the run's log file.
+/// `deleteOld` applies only when a log is newly opened.
+CInstallLog& OpenInstallLog(const std::string& path = "", bool deleteOld = false);
+void CloseInstallLog();
+
+/// Appends the text and CR LF, creating the file where it is missing.
+bool AppendLogLine(const std::string& path, std::string_view text);
+
+}  // namespace kw

@@ -1,0 +1,64 @@
+#include "common/run_keys.h"
+
+#include "base/registry.h"
+
+namespace kw {
+namespace {
+
+constexpr char kProductKey[] = "SOFTWARE\\TARVO\\VRX\\KW";
+constexpr char kAuthorityKey[] = "SOFTWARE\\TARVO\\VRX\\KW\\Authority";
+
+RegistryKey OpenMachineKey(const char* path, REGSAM access) {
+    return RegistryKey::Open(HKEY_LOCAL_MACHINE, path, access);
+}
+
+}  // namespace
+
+bool WriteAuthority(const AuthorityRecord& record) {
+    const RegistryKey key = RegistryKey::Create(HKEY_LOCAL_MACHINE, kAuthorityKey, KEY_WRITE);
+    return key.SetText("AnotherAuthority", record.anotherAuthority) && key.SetText("Domain", record.domain) &&
+           key.SetText("Username", record.username) && key.SetText("Password", record.password);
+}
+
+AuthorityRecord ReadAuthority() {
+    const RegistryKey key = OpenMachineKey(kAuthorityKey, KEY_READ);
+    return {key.Text("AnotherAuthority"), key.Text("Domain"), key.Text("Username"), key.Text("Password")};
+}
+
+bool DeleteAuthority() {
+    return OpenMachineKey(kProductKey, KEY_WRITE).DeleteSubKey("Authority");
+}
+
+bool WriteRunValue(const std::string& name, const std::string& commandLine) {
+    return OpenMachineKey(kRunKey, KEY_ALL_ACCESS).SetText(name, commandLine);
+}
+
+bool WriteRunOnceValue(const std::string& name, const std::string& commandLine) {
+    return OpenMachineKey(kRunOnceKey, KEY_ALL_ACCESS).SetText(name, commandLine);
+}
+
+bool DeleteRunValue(const std::string& name) {
+    return OpenMachineKey(kRunKey, KEY_ALL_ACCESS).DeleteValue(name);
+}
+
+bool DeleteRunOnceValue(const std::string& name) {
+    return OpenMachineKey(kRunOnceKey, KEY_ALL_ACCESS).DeleteValue(name);
+}
+
+bool RunValueExists(const std::string& name) {
+    return OpenMachineKey(kRunKey, KEY_READ).HasValue(name);
+}
+
+bool RunOnceValueExists(const std::string& name) {
+    return OpenMachineKey(kRunOnceKey, KEY_READ).HasValue(name);
+}
+
+bool SetRunKeyAccess(const std::string& account, REGSAM access, AccessChange change) {
+    return SetRegKeyAccountAccess(kRunKey, account, access, change);
+}
+
+bool SetRunOnceKeyAccess(const std::string& account, REGSAM access, AccessChange change) {
+    return SetRegKeyAccountAccess(kRunOnceKey, account, access, change);
+}
+
+}  // namespace kw

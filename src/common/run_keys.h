@@ -1,0 +1,36 @@
+// What a run leaves in HKEY_LOCAL_MACHINE so that it can go on after a reboot.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "common/access_control.h"
+
+namespace kw {
+
+/// The alternate account of a continued run. The last three texts are scrambled.
+struct AuthorityRecord {
+    std::string anotherAuthority;
+    std::string domain;
+    std::string username;
+    std::string password;
+};
+
+[[nodiscard]] bool WriteAuthority(const AuthorityRecord& record);
+/// What is missing reads as empty.
+AuthorityRecord ReadAuthority();
+bool DeleteAuthority();
+
+[[nodiscard]] bool WriteRunValue(const std::string& name, const std::string& commandLine);
+[[nodiscard]] bool WriteRunOnceValue(const std::string& name, const std::string& commandLine);
+bool DeleteRunValue(const std::string& name);
+bool DeleteRunOnceValue(const std::string& name);
+bool RunValueExists(const std::string& name);
+bool RunOnceValueExists(const std::string& name);
+
+/// See `SetKeyAccountAccess`.
+bool SetRunKeyAccess(const std::string& account, REGSAM access, AccessChange change);
+bool SetRunOnceKeyAccess(const std::string& account, REGSAM access, AccessChange change);
+
+}  // namespace kw

@@ -1,0 +1,88 @@
+#include "common/summary_log.h"
+
+#include <vector>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/string_table.h"
+
+namespace kw {
+namespace {
+
+constexpr uint64_t kRotationSize = 1'024'000;
+constexpr int kRotatedFiles = 10;
+
+/// The lock is held until the handle is closed.
+KernelHandle LockSummaryFile(const std::string& folder) {
+    constexpr int kTries = 10;
+    constexpr DWORD kPauseMilliseconds = 100;
+    const std::string path = folder + "tvqz_logs.sem";
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        KernelHandle lock(
+            CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (lock || GetLastError() != ERROR_SHARING_VIOLATION) return lock;
+        Sleep(kPauseMilliseconds);
+    }
+    return {};
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+    return Join(fields, ",") + "\r\n";
+}
+
+std::string HeaderLine() {
+    return CsvLine({GetResString(IDS_SUMMARY_TITLE_TIME), GetResString(IDS_SUMMARY_TITLE_HOST),
+                    GetResString(IDS_SUMMARY_TITLE_USER), GetResString(IDS_SUMMARY_TITLE_RESULT),
+                    GetResString(IDS_SUMMARY_TITLE_LOGFILENAME)});
+}
+
+std::string RecordLine(const CAppContext& context) {
+    return CsvLine({context.GetRunStartTime(), context.GetMachineName(), context.GetRunUserName(),
+                    GetResString(context.IsRunSuccessful() ? IDS_SUMMARY_RESULT_OK : IDS_SUMMARY_RESULT_NG),
+                    context.GetLogFile()});
+}
+
+}  // namespace
+
+CSummaryLog::CSummaryLog(const std::string& path)
+    : path_(path.empty() ? FolderOf(GetAppContext().GetLogFile()) + "tvqz_summ.csv" : path) {}
+
+bool CSummaryLog::WriteSummaryRecord() const {
+    const std::string header = HeaderLine();
+    const std::string record = RecordLine(GetAppContext());
+
+    const KernelHandle lock = LockSummaryFile(FolderOf(path_));
+    if (!lock) return false;
+    const auto size = FileSize(path_);
+    if (!size && PathExists(path_)) return false;
+    // When the rotation fails the record still goes into the old file, which is better than losing it.
+    const bool isNew = size.value_or(0) == 0 || (*size >= kRotationSize && Rotate());
+    return AppendSummaryText(isNew ? header + record : record);
+}
+
+bool CSummaryLog::Rotate() const {
+    const auto numbered = [&](int n) { return WithoutExtension(path_) + std::to_string(n) + ExtensionOf(path_); };
+    int free = 1;
+    while (free <= kRotatedFiles && PathExists(numbered(free))) ++free;
+    if (free > kRotatedFiles) {
+        if (!RemoveEntry(numbered(1))) return false;
+        for (free = 1; free < kRotatedFiles; ++free) {
+            if (!MoveFileA(numbered(free + 1).c_str(), numbered(free).c_str())) return false;
+        }
+    }
+    return MoveFileA(path_.c_str(), numbered(free).c_str());
+}
+
+bool CSummaryLog::AppendSummaryText(const std::string& lines) const {
+    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    KernelHandle file(
+        CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool written = file && AppendBytes(file.Get(), lines);
+    file.Reset();
+    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
+    return written;
+}
+
+}  // namespace kw

@@ -1,0 +1,120 @@
+#include "common/user_table.h"
+
+#include <algorithm>
+
+#include "base/file.h"
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/os_version.h"
+
+namespace kw {
+namespace {
+
+constexpr size_t kFewestFields = 3;
+constexpr size_t kMostFields = 100;
+
+/// Takes the field at `position` and moves to the comma or the end behind it.
+std::optional<std::string> TakeField(std::string_view line, size_t& position) {
+    std::string field;
+    position = std::min(line.find_first_not_of(" \t", position), line.size());
+    // One turn for each stretch between quotes; where two stretches touch, the text has a quote.
+    for (bool first = true; line.substr(position).starts_with('"'); first = false) {
+        const size_t closing = Find(line, "\"", position + 1);
+        if (closing == kNotFound) return {};
+        field.append(first ? "" : "\"").append(line.substr(position + 1, closing - position - 1));
+        position = closing + 1;
+    }
+    const size_t end = std::min(Find(line, ",", position), line.size());
+    field += line.substr(position, end - position);
+    position = end;
+    return field;
+}
+
+/// Unlike `EqualsNoCase` this also folds full-width letters, as Windows does in account names.
+bool IsSameName(std::string a, std::string b) {
+    return !a.empty() && std::string_view(CharUpperA(a.data())) == CharUpperA(b.data());
+}
+
+UserTableMatch MatchOfRow(const std::vector<std::string>& row, const RunIdentity& run) {
+    using enum UserTableMatch;
+    const std::string& computer = row[0];
+    const std::string& user = row[1];
+    const bool isOurComputer = IsSameName(computer, run.computer);
+    const bool isOurUser = IsSameName(user, run.user);
+    if (isOurComputer && isOurUser) return ComputerAndUser;
+    if (isOurComputer && user.empty()) return Computer;
+    if (computer.empty() && isOurUser) return User;
+    if (computer.empty() && user.empty()) return ListContainsNoCase(run.addresses, row[2]) ? Address : None;
+
+    const std::vector<std::string> pieces = SplitExactly(computer, '@');
+    if (pieces.size() < 3) return None;
+    if (IsSameName(pieces[1], run.osKeyword)) return Os;
+    return EqualsNoCase(pieces[1], "DEFAULT") ? Default : None;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
+    std::vector<std::string> fields;
+    for (size_t position = 0; !line.empty() && position <= line.size() && fields.size() < kMostFields; ++position) {
+        auto field = TakeField(line, position);
+        if (!field) return {};
+        fields.push_back(std::move(*field));
+    }
+    return fields;
+}
+
+CUserTable::CUserTable(const std::string& path, const RunIdentity& run) {
+    if (const auto text = ReadFileBytes(path)) LoadUserTable(*text, run);
+}
+
+void CUserTable::LoadUserTable(std::string_view text, const RunIdentity& run) {
+    match_ = UserTableMatch::None;
+    UserTableMatch best = UserTableMatch::None;
+    std::vector<std::string> header;
+    std::vector<std::string> chosen;
+    const std::vector<std::string> lines = SplitLines(text);
+    for (size_t number = 0; number < lines.size(); ++number) {
+        if (lines[number].empty() || lines[number].starts_with('#')) continue;
+        auto fields = SplitCsvLine(lines[number]);
+        if (!fields || fields->size() < kFewestFields) return;
+        if (number == 0) {
+            header = std::move(*fields);
+        } else if (const UserTableMatch match = MatchOfRow(*fields, run); match > best) {
+            best = match;
+            chosen = std::move(*fields);
+        }
+    }
+    if (chosen.empty()) return;
+
+    match_ = best;
+    chosen.resize(header.size());
+    for (size_t column = 0; column < header.size(); ++column) values_.emplace(header[column], chosen[column]);
+}
+
+std::string CUserTable::ExpandUserTable(std::string_view text) const {
+    std::string result;
+    size_t done = 0;
+    for (size_t opening = Find(text, "$"); opening != kNotFound;) {
+        const size_t closing = Find(text, "$", opening + 1);
+        if (closing == kNotFound) break;
+        const auto value = values_.find(text.substr(opening, closing + 1 - opening));
+        if (value == values_.end()) {
+            opening = closing;
+            continue;
+        }
+        result.append(text.substr(done, opening - done)).append(value->second);
+        done = closing + 1;
+        opening = Find(text, "$", done);
+    }
+    return result.append(text.substr(done));
+}
+
+CUserTable GetUserTable() {
+    const CAppContext& context = GetAppContext();
+    return {context.GetUserTableCsvPath(),
+            {context.GetMachineName(), context.GetRunUserName(), context.GetAddresses(),
+             GetOsVersionInfo().GetOsKeyword()}};
+}
+
+}  // namespace kw
