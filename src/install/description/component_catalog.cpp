@@ -1,0 +1,28 @@
+#include "install/description/component_catalog.h"
+
+#include "base/profile.h"
+#include "base/text.h"
+#include "common/app_context.h"
+
+namespace kw {
+
+int GetCatalogRow(std::string_view kind) {
+    for (const CatalogEntry& entry : kComponentCatalog) {
+        if (EqualsNoCase(entry.kind, kind)) return static_cast<int>(&entry - kComponentCatalog);
+    }
+    return GetCatalogRow("Other");
+}
+
+int GetComponentIconId(const std::string& itemKey, const std::string& componentName) {
+    const size_t dot = Find(itemKey, ".");
+    const std::string fromDot = dot == kNotFound ? "" : itemKey.substr(dot);
+    for (const std::string& section :
+         {itemKey, "Component." + itemKey, "Component" + fromDot, "Component." + componentName}) {
+        if (const auto kind = ReadProfileValue(GetAppContext().GetCatalogPath(), section, "Icon")) {
+            return GetCatalogRow(*kind);
+        }
+    }
+    return GetCatalogRow("Driver");
+}
+
+}  // namespace kw
