@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kw {
+
+/// In the temporary folder.
+inline constexpr char kRebootActionFile[] = "KWActReb.ini";
+inline constexpr char kRebootActionSection[] = "ActionAfterReboot";
+
+/// The commands that a setup program has left to be run after the reboot.
+class CRebootActionList {
+public:
+    explicit CRebootActionList(const std::string& path);
+
+    /// Adds an Install. section for each command to the scenario file. False when that fails.
+    [[nodiscard]] bool WriteRunOnceItems(const std::string& scenarioPath) const;
+
+private:
+    std::vector<std::string> actions_;
+};
+
+}  // namespace kw

@@ -1,0 +1,85 @@
+#include "install/scenario/scenario_document.h"
+
+#include <memory>
+
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/credentials/scrambler.h"
+#include "common/language_table.h"
+#include "common/placeholders.h"
+#include "common/string_table.h"
+#include "install/engine/install_list.h"
+
+namespace kw {
+namespace {
+
+std::unique_ptr<CScenarioDocument> currentScenario;
+
+void ApplyGeneric(const GenericEntry& generic) {
+    CAppContext& context = GetAppContext();
+    context.SetErrorOccuredMessage(IsOn(ExpandPlaceholdersAndVariables(generic.errorOccuredMessage)));
+    if (!IsOn(ExpandPlaceholdersAndVariables(generic.anotherAuthority))) return;
+    const auto plain = [](const std::string& text) { return UnscrambleCredential(text).value_or(""); };
+    context.SetAnotherAuthority({plain(generic.username), plain(generic.domain), plain(generic.password)});
+}
+
+/// What the items of both kinds of section have in common.
+template <typename Entry>
+InstallItem ItemOf(const Entry& entry, ComponentValues values) {
+    values.section = entry.section;
+    values.quick = "ON";
+    values.custom = "OFF";
+    values.oneInstall = "OFF";
+    values.administrators = "ON";
+    values.setup = entry.setup;
+    values.startMessage = entry.startMessage;
+    values.endMessage = entry.endMessage;
+    return {.asRead = values, .resolved = values, .checked = true, .runMark = entry.done};
+}
+
+InstallItem InstallItemOf(const InstallEntry& entry) {
+    InstallItem item = ItemOf(entry, {.componentName = entry.componentName,
+                                      .componentKind = entry.componentKind,
+                                      .defaultLanguage = entry.language,
+                                      .supportOs = entry.supportOs,
+                                      .supportLanguage = entry.language,
+                                      .sourcePath = entry.sourcePath,
+                                      .skip = entry.skip});
+    item.language = entry.language.empty() ? GetLanguageTable().GetUserLanguageName() : entry.language;
+    return item;
+}
+
+InstallItem RemovalItemOf(const UninstallEntry& entry) {
+    const std::string pattern = GetResString(IDS_PROG_DEL_DRIVER);
+    const std::string name = pattern.empty() ? entry.componentName : Substitute(pattern, entry.componentName);
+    InstallItem item = ItemOf(entry, {.componentName = name, .componentKind = "PrinterDriver", .skip = "OFF"});
+    item.isRemoval = true;
+    return item;
+}
+
+}  // namespace
+
+CScenarioDocument::CScenarioDocument(std::string path) : CScenarioFile(std::move(path)) {
+    for (const GenericEntry& entry : Records().generics) ApplyGeneric(entry);
+    for (const InstallEntry& entry : Records().installs) GetInstallList().AddInstallItem(InstallItemOf(entry));
+    for (const UninstallEntry& entry : Records().uninstalls) GetInstallList().AddInstallItem(RemovalItemOf(entry));
+}
+
+CScenarioDocument& GetScenario(const std::string& path) {
+    if (!currentScenario || (!path.empty() && !EqualsNoCase(path, currentScenario->GetPath()))) {
+        currentScenario = std::make_unique<CScenarioDocument>(path);
+    }
+    return *currentScenario;
+}
+
+void ReleaseScenario() {
+    currentScenario.reset();
+}
+
+std::optional<std::string> UnscrambleCredential(std::string_view text) {
+    std::string plain;
+    if (!text.empty() && FAILED(UnscrambleText(text, plain))) return {};
+    return plain;
+}
+
+}  // namespace kw

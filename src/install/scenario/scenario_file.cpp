@@ -1,0 +1,83 @@
+#include "install/scenario/scenario_file.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "install/scenario/key_tables.h"
+
+namespace kw {
+namespace {
+
+enum class SectionKind { Generic, Install, PrinterObject, Port, Uninstall, Delete, DeletePort, PassThrough };
+
+constexpr const char* kSectionKinds[] = {
+    kGenericSection,   kInstallSection, kPrinterObjectSection, kPortSection,
+    kUninstallSection, kDeleteSection,  kDeletePortSection,    kPassThroughSection,
+};
+
+/// What a port monitor can be handed.
+constexpr size_t kMaxPortSetting = 1022;
+
+std::span<const KeyTableEntry<PortEntry>> SettingKeysOf(std::string_view protocol) {
+    if (EqualsNoCase(protocol, "IPP")) return kIppKeys;
+    if (EqualsNoCase(protocol, "TCPF")) return kTcpKeys;
+    return {};
+}
+
+}  // namespace
+
+CScenarioFile::CScenarioFile(std::string path) : CIniKeyTableReader(std::move(path)) {
+    if (!GetPath().empty()) loadFailed_ = !ReadAllSections(kSectionKinds) || !sawSection_;
+}
+
+bool CScenarioFile::ParseSection(const std::string& section, size_t kind) {
+    sawSection_ = true;
+    switch (static_cast<SectionKind>(kind)) {
+        case SectionKind::Generic: return Append(section, kGenericKeys, records_.generics);
+        case SectionKind::Install: return AppendInstall(section);
+        case SectionKind::PrinterObject: return Append(section, kPrinterObjectKeys, records_.printerObjects);
+        case SectionKind::Port: return AppendPort(section);
+        case SectionKind::Uninstall: return Append(section, kUninstallKeys, records_.uninstalls);
+        case SectionKind::Delete: return Append(section, kDeleteKeys, records_.deletes);
+        case SectionKind::DeletePort: return Append(section, kDeletePortKeys, records_.deletePorts);
+        case SectionKind::PassThrough: AppendPassThrough(section); break;
+    }
+    return true;
+}
+
+template <typename Record, typename KeyTable>
+bool CScenarioFile::Append(const std::string& section, const KeyTable& keys, std::vector<Record>& list) {
+    Record record{section};
+    if (!ReadRecord(section, keys, record)) return false;
+    if constexpr (HasDoneFlag<Record>) record.done = IsDone(section);
+    list.push_back(std::move(record));
+    return true;
+}
+
+bool CScenarioFile::AppendInstall(const std::string& section) {
+    if (!Append(section, kInstallKeys, records_.installs)) return false;
+    records_.installs.back().componentName = records_.installs.back().displayName;
+    return true;
+}
+
+bool CScenarioFile::AppendPort(const std::string& section) {
+    PortEntry port{section, IsDone(section)};
+    if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port)) return false;
+    const auto settings = SettingKeysOf(port.printProtocol);
+    const auto isTooLong = [&](const auto& key) { return (port.*key.field).size() > kMaxPortSetting; };
+    if (!ReadRecord(section, settings, port) || std::ranges::any_of(settings, isTooLong)) return false;
+    records_.ports.push_back(std::move(port));
+    return true;
+}
+
+void CScenarioFile::AppendPassThrough(const std::string& section) {
+    for (const std::string& key : ReadKeyNames(section)) {
+        if (const auto value = ReadProfileValue(section, key)) records_.passThroughs.push_back({section, key, *value});
+    }
+}
+
+bool CScenarioFile::IsDone(const std::string& section) const {
+    return EqualsNoCase(ReadProfileValue(section, kDoneKey).value_or(""), "TRUE");
+}
+
+}  // namespace kw

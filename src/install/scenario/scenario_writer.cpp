@@ -1,0 +1,208 @@
+#include "install/scenario/scenario_writer.h"
+
+#include <algorithm>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/os_version.h"
+#include "common/placeholders.h"
+#include "install/description/registries.h"
+#include "install/engine/install_list.h"
+#include "install/scenario/install_data.h"
+#include "install/scenario/key_tables.h"
+
+namespace kw {
+namespace {
+
+constexpr char kInputFileVersion[] = "1.0";
+
+/// A new INI file that remembers whether everything could be written.
+class NewFile {
+public:
+    explicit NewFile(std::string path) : path_(std::move(path)) {
+        // The system's cache would bring the old sections back.
+        FlushProfile(path_);
+        complete_ = CreateFolders(FolderOf(AbsolutePath(path_))) && RemoveEntry(path_);
+    }
+
+    void Write(const std::string& section, const std::string& key, const std::string& value) {
+        complete_ = complete_ && WriteProfileValue(path_, section, key, value);
+    }
+
+    template <typename Record, typename... KeyTables>
+    void WriteKeys(const Record& record, const KeyTables&... tables) {
+        const auto write = [&](const auto& keys) {
+            for (const auto& key : keys) Write(record.section, key.name, record.*key.field);
+        };
+        (write(tables), ...);
+    }
+
+    template <typename Record, typename... KeyTables>
+    void WriteRecord(const Record& record, const KeyTables&... tables) {
+        WriteKeys(record, tables...);
+        if constexpr (HasDoneFlag<Record>) Write(record.section, kDoneKey, record.done ? "TRUE" : "FALSE");
+    }
+
+    [[nodiscard]] bool Finish() const {
+        FlushProfile(path_);
+        return complete_;
+    }
+
+private:
+    std::string path_;
+    bool complete_;
+};
+
+PortEntry WithExpandedAddress(PortEntry port) {
+    for (const auto& key : kPortAddressKeys) port.*key.field = ExpandForSection(port.*key.field, port.section);
+    return port;
+}
+
+void WritePassThroughSection(NewFile& file, const ScenarioRecords& records) {
+    for (const PassThroughEntry& entry : records.passThroughs) {
+        file.Write(entry.section, ExpandPlaceholdersAndVariables(entry.keyName),
+                   ExpandPlaceholdersAndVariables(entry.value));
+    }
+}
+
+// The sections of the driver installer's input file.
+
+struct TargetSection {
+    std::string name;
+    std::string os;
+};
+
+template <typename Entry>
+std::vector<TargetSection> TargetSectionsOf(const Entry& entry) {
+    std::vector<std::string> systems = SplitString(ExpandForSection(entry.supportOs, entry.section), ',');
+    if (systems.empty()) systems.push_back(GetOsVersionInfo().GetOsKeyword());
+    std::vector<TargetSection> targets;
+    for (const std::string& os : systems) {
+        if (FindOsRowByName(os)) targets.push_back({entry.section + "_" + std::to_string(targets.size()), os});
+    }
+    return targets;
+}
+
+void WriteGenericSection(NewFile& file, const ScenarioRecords& records) {
+    for (const GenericEntry& entry : records.generics) {
+        file.Write(entry.section, "FileVersion", kInputFileVersion);
+        file.Write(entry.section, "LogFile",
+                   ExpandPlaceholdersAndVariables(AbsolutePath(GetAppContext().GetLogFile())));
+    }
+}
+
+void WriteUninstallSections(NewFile& file, const ScenarioRecords& records) {
+    for (const UninstallEntry& entry : records.uninstalls) {
+        file.Write(entry.section, "ComponentName", ExpandForSection(entry.componentName, entry.section));
+    }
+}
+
+void WriteInstallSections(NewFile& file, const ScenarioRecords& records) {
+    for (const InstallEntry& entry : records.installs) {
+        if (!Contains(entry.setup, kInputFilePlaceholder)) continue;
+        const auto expand = [&](const std::string& text) { return ExpandForSection(text, entry.section); };
+        for (const auto& [section, os] : TargetSectionsOf(entry)) {
+            file.Write(section, "ComponentName", expand(entry.displayName));
+            file.Write(section, "Language", expand(entry.language));
+            file.Write(section, "SourcePath", expand(entry.sourcePath));
+            file.Write(section, "SupportOS", os);
+            file.Write(section, "DefaultDriver", expand(entry.defaultDriver));
+            file.Write(section, "InitializeFile", expand(entry.initializeFile));
+        }
+    }
+}
+
+void WritePortSections(NewFile& file, const ScenarioRecords& records) {
+    for (const PortEntry& port : records.ports) {
+        const auto usesIt = [&](const auto& printer) { return EqualsNoCase(printer.portSectionName, port.section); };
+        if (std::ranges::any_of(records.printerObjects, usesIt)) {
+            file.WriteKeys(WithExpandedAddress(port), kPortAddressKeys);
+        }
+    }
+}
+
+void WritePrinterObjectSections(NewFile& file, const ScenarioRecords& records) {
+    for (const PrinterObjectEntry& entry : records.printerObjects) {
+        const auto expand = [&](const std::string& text) { return ExpandForSection(text, entry.section); };
+        const std::string settings =
+            ExpandInitializeFiles(records.installs, entry.driverName, expand(entry.initializeFile));
+        for (const auto& [section, os] : TargetSectionsOf(entry)) {
+            file.Write(section, "PrinterName", expand(entry.printerName));
+            file.Write(section, "DriverName", expand(entry.driverName));
+            file.Write(section, "SupportOS", os);
+            file.Write(section, "Comment", expand(entry.comment));
+            file.Write(section, "SetDefault", expand(entry.setDefault));
+            file.Write(section, "PortSectionName", entry.portSectionName);
+            if (const std::string code = expand(entry.userCode); !code.empty()) file.Write(section, "UserCode", code);
+            file.Write(section, "InitializeFile", settings);
+            file.Write(section, "Shared", expand(entry.shared));
+            file.Write(section, "ShareName", expand(entry.shareName));
+            file.Write(section, "ExtraOption", entry.extraOption);
+        }
+    }
+}
+
+void WriteDriverSortSection(NewFile& file) {
+    int count = 0;
+    for (const PrinterModelRecord& model : GetPrinterRegistry()) {
+        const InstallItem* item = GetInstallList().FindInstallItem(model.itemKey);
+        if (!item || !item->IsPending()) continue;
+        const std::string number = std::to_string(++count);
+        file.Write("SortItem", "DriverSortNo", number);
+        file.Write("SortItem", "DriverSort" + number, model.driverName);
+    }
+}
+
+}  // namespace
+
+bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
+    NewFile file(path);
+    for (GenericEntry entry : records.generics) {
+        entry.logFile = ExpandPlaceholdersAndVariables(entry.logFile);
+        entry.time = GetAppContext().GetRunStartTime();
+        file.WriteRecord(entry, kGenericKeys);
+    }
+    for (const InstallEntry& entry : records.installs) file.WriteRecord(entry, kInstallKeys);
+    for (const PrinterObjectEntry& entry : records.printerObjects) file.WriteRecord(entry, kPrinterObjectKeys);
+    for (const PortEntry& entry : records.ports) {
+        PortEntry port = WithExpandedAddress(entry);
+        // The format has one value under both keys; the protocol says which it is.
+        port.ippUserName = port.portNumber = entry.portNumber.empty() ? entry.ippUserName : entry.portNumber;
+        file.WriteRecord(port, kPortAddressKeys, kPortStepKeys, kIppKeys, kTcpKeys);
+    }
+    for (UninstallEntry entry : records.uninstalls) {
+        entry.componentName = ExpandForSection(entry.componentName, entry.section);
+        file.WriteRecord(entry, kUninstallKeys);
+    }
+    for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
+    WritePassThroughSection(file, records);
+    return file.Finish();
+}
+
+bool WriteScenarioInputFile(const ScenarioRecords& records) {
+    NewFile file(GetAppContext().GetInputFile());
+    WriteGenericSection(file, records);
+    WriteUninstallSections(file, records);
+    WriteInstallSections(file, records);
+    WritePortSections(file, records);
+    WritePrinterObjectSections(file, records);
+    WritePassThroughSection(file, records);
+    return file.Finish();
+}
+
+bool WriteComponentInputFile(const ScenarioRecords& records) {
+    NewFile file(GetAppContext().GetInputFile());
+    WriteGenericSection(file, records);
+    WriteInstallSections(file, records);
+    WriteDriverSortSection(file);
+    return file.Finish();
+}
+
+void ResetGenericFromContext(ScenarioRecords& records) {
+    records.generics = {{kGenericSection, kInputFileVersion, GetAppContext().GetLogFile()}};
+}
+
+}  // namespace kw

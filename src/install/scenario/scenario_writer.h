@@ -1,0 +1,25 @@
+// Writes scenario records to files. Each writer replaces the old file, and returns false when the new one is not
+// complete.
+#pragma once
+
+#include <string>
+
+#include "install/scenario/records.h"
+
+namespace kw {
+
+/// The copy that a run continues from after a reboot: all records but the Delete. ones, each with its done flag.
+[[nodiscard]] bool WriteScenario(const ScenarioRecords& records, const std::string& path);
+
+// The driver installer's input file, which %INPUTFILE% names: only the keys that it needs, expanded, with one section
+// for each target system.
+
+/// For a scenario or a quick install: Generic, Uninstall., Install., Port., PrinterObject. and PassThrough.
+[[nodiscard]] bool WriteScenarioInputFile(const ScenarioRecords& records);
+/// For a choice of components: Generic, Install. and the order of the drivers.
+[[nodiscard]] bool WriteComponentInputFile(const ScenarioRecords& records);
+
+/// Gives records that no file was read for their one Generic record.
+void ResetGenericFromContext(ScenarioRecords& records);
+
+}  // namespace kw
