@@ -5,8 +5,8 @@
 namespace kw::test {
 namespace {
 
-// Wine's id for the text of a message box.
-constexpr int kMessageTextId = 100;
+// The id of a message box's text.
+constexpr int kMessageTextId = 0xFFFF;
 
 std::vector<DialogDriver> VisibleWindows() {
     std::vector<DialogDriver> windows;
