@@ -1,0 +1,366 @@
+#include "base/file.h"
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "common/credentials/scrambler.h"
+#include "install/description/registries.h"
+#include "install/engine/install_list.h"
+#include "install/scenario/install_data.h"
+#include "install/scenario/reboot_actions.h"
+#include "install/scenario/scenario_document.h"
+#include "install/scenario/scenario_writer.h"
+#include "support/run_context.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+/// The lines of an INI text that say something.
+Strings Lines(std::string_view text) {
+    return SplitString(ReplaceAll(text, "\r", ""), '\n');
+}
+
+/// Every key that a continuation copy has, in its order.
+constexpr char kWholeScenario[] = R"(
+[Generic]
+FileVersion=1.10
+LogFile=C:\表\run.log
+AnotherAuthority=OFF
+Domain=d
+Username=u
+Password=p
+UserTableCSV=users.csv
+LogAppend=ON
+LogSummary=on
+ErrorOccuredMessage=ON
+StartMessage=開始します
+EndMessage="  終了  "
+DisplayLanguageID=411
+Time=2008/01/31 23:59:59
+Wipewell=OFF
+[Install.ソフト]
+ComponentName=機能
+ComponentKind=Application
+Language=DEUTSCH
+SourcePath=%OS%\src
+SupportOS=Win2k
+DefaultDriver=D
+InitializeFile=i.rst
+Setup="a b\setup.exe" %INSTMSGPARAM% "x" -y
+Skip=ON
+StartMessage=s
+EndMessage=e
+Done=TRUE
+[PrinterObject.1]
+PrinterName=%MACHINE%
+DriverName=D
+SupportOS=Winxp
+Comment=一覧表
+SetDefault=ON
+PortSectionName=Port.Ipp
+UserCode=1234
+InitializeFile=a.rst
+Shared=OFF
+ShareName=share
+ExtraOption=x=1
+Done=FALSE
+[Port.Ipp]
+Monitor=M
+PortName=N
+PortAddress=http://printer/
+PrintProtocol=ipp
+SupportOS=Win2k
+StartMessage=ps
+EndMessage=pe
+IPPUserName=iu
+IPPUserPassword=ip
+UseProxy=YES
+ProxyAddress=pa
+ProxyPortNo=81
+ProxyUserName=pu
+ProxyUserPassword=pp
+ProxyHTTPVer=1.0
+Timeout=5
+Retry=6
+PortNumber=iu
+Done=TRUE
+[Uninstall.Old]
+ComponentName=旧
+Setup=inst.exe %INPUTFILE%
+StartMessage=us
+EndMessage=ue
+Done=FALSE
+[DeletePort.1]
+Monitor=DM
+PortName=DN
+PrintProtocol=LPR
+StartMessage=ds
+EndMessage=de
+Done=TRUE
+[PassThrough]
+表=ソ
+Empty=
+)";
+
+std::string NewScenario(std::string_view text) {
+    return PutFile(NewFolder() + "Scenario.ini", text);
+}
+
+std::string Scrambled(std::string_view plain) {
+    std::string text;
+    REQUIRE(ScrambleText(plain, text) == S_OK);
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the second time") {
+    StartRun();
+    GetAppContext().SetRunStartTime("2008/01/31 23:59:59");
+    const CScenarioFile first(NewScenario("[Delete.1]\nDirectory=C:\\old\n" + std::string(kWholeScenario)));
+    REQUIRE_FALSE(first.IsLoadFailed());
+    CHECK(first.Records().deletes.at(0).directory == "C:\\old");
+    CHECK(first.Records().generics.at(0).endMessage == "  終了  ");
+
+    const std::string copy = PutFile(NewFolder() + "_Scenario.ini", "[Install.Stale]\nSetup=x\n");
+    REQUIRE(ReadIniSectionNames(copy) == Strings{"Install.Stale"});
+    REQUIRE(WriteScenario(first.Records(), copy));
+    CHECK(Lines(FileBytes(copy)) == Lines(kWholeScenario));
+
+    CScenarioFile second(copy);
+    second.Records().MarkItemDone("uninstall.old");
+    REQUIRE(WriteScenario(second.Records(), copy));
+    CHECK(Lines(FileBytes(copy)) == Lines(ReplaceAll(kWholeScenario, "ue\nDone=FALSE", "ue\nDone=TRUE")));
+}
+
+TEST_CASE("a port keeps only the settings of its protocol") {
+    StartRun();
+    const std::string settings = "IPPUserName=u\nTimeout=5\nPortNumber=515\n";
+    const CScenarioFile file(NewScenario("[port.a]\nPrintProtocol=tcpf\nDone=true\n" + settings +
+                                         "[Port.b]\nPrintProtocol=LPR\nDone=yes\n" + settings));
+    const std::string copy = NewFolder() + "new\\copy.ini";
+    REQUIRE(WriteScenario(file.Records(), copy));
+    CHECK(ReadProfileValue(copy, "port.a", "IPPUserName") == "515");
+
+    Strings ports;
+    const CScenarioFile again(copy);
+    for (const PortEntry& port : again.Records().ports) {
+        ports.push_back(port.ippUserName + "|" + port.timeout + "|" + port.portNumber + (port.done ? "|done" : ""));
+    }
+    CHECK(ports == Strings{"||515|done", "||"});
+}
+
+TEST_CASE("a scenario that cannot be used is refused") {
+    const auto withRetry = [](size_t length) {
+        return "[Port.1]\nPrintProtocol=IPP\nRetry=" + std::string(length, '1');
+    };
+    for (const std::string& text : Strings{"", "no sections\n", "[Other]\na=1\n", withRetry(1023)}) {
+        CAPTURE(text);
+        const CScenarioFile file(NewScenario(text));
+        CHECK(file.IsLoadFailed());
+        CHECK_FALSE(file.GetMissingKey());
+    }
+    CHECK(CScenarioFile("C:\\missing.ini").IsLoadFailed());
+    CHECK_FALSE(CScenarioFile(NewScenario(withRetry(1022))).IsLoadFailed());
+    CHECK_FALSE(CScenarioFile("").IsLoadFailed());
+
+    const CScenarioFile file(NewScenario("[Generic]\nFileVersion=\n[Install.A]\nComponentName=A\n[Port.1]\nMonitor=M"));
+    CHECK(file.IsLoadFailed());
+    REQUIRE(file.GetMissingKey());
+    CHECK(file.GetMissingKey()->section + " " + file.GetMissingKey()->key == "Install.A ComponentKind");
+    CHECK(file.Records().generics.size() == 1);
+    CHECK(file.Records().ports.empty());
+}
+
+TEST_CASE("loading the scenario fills the install list and the run context") {
+    StartRun();
+    CHECK(GetScenario().Records().installs.empty());
+    const std::string path = NewScenario(kWholeScenario + std::string("[Install.B]\nComponentName=B\nComponentKind=K"));
+    const CScenarioDocument& scenario = GetScenario(path);
+    CHECK(&GetScenario(ToUpper(path)) == &scenario);
+    CHECK(&GetScenario() == &scenario);
+
+    Strings items;
+    for (const InstallItem& item : GetInstallList()) {
+        items.push_back(Join(Strings{item.Key(), item.resolved.componentName, item.language, item.resolved.skip}, "|") +
+                        (item.IsPending() ? " pending" : "") + (ItemNeedsInputFile(item) ? " driver" : "") +
+                        (item.isRemoval ? " removal" : ""));
+    }
+    CHECK(items == Strings{"Install.ソフト|機能|DEUTSCH|ON", "Install.B|B|JAPANESE| pending",
+                           "Uninstall.Old|旧 [remove]||OFF pending driver removal"});
+    const CAppContext& context = GetAppContext();
+    CHECK(context.GetErrorOccuredMessage());
+    CHECK_FALSE(context.IsAnotherAuthority());
+
+    GetScenario(NewScenario("[Generic]\nFileVersion=1\nAnotherAuthority=on\nDomain=not scrambled\nUsername=" +
+                            Scrambled("管理者") + "\nPassword=" + Scrambled("secret")));
+    CHECK(GetScenario().Records().installs.empty());
+    CHECK(context.IsAnotherAuthority());
+    const Credentials& account = context.GetAuthority();
+    CHECK(Strings{account.domain, account.user, account.password} == Strings{"", "管理者", "secret"});
+}
+
+TEST_CASE("the input file of a scenario has one expanded section for each target system") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    context.SetLogFile("C:\\logs\\..\\run.log");
+    context.SetUserTableCsvPath(PutFile(folder + "users.csv", "Computer,User,IP,$HOST$\n@default@,,,10.0.0.7\n"));
+    const ScenarioRecords& records = GetScenario(NewScenario(R"(
+[Generic]
+FileVersion=2.0
+Password=secret
+[Install.Tool]
+ComponentName=Tool
+ComponentKind=Application
+SupportOS=Win2k
+Setup=tool.exe
+[Install.Driver]
+ComponentName=機能
+ComponentKind=PrinterDriver
+Language=JAPANESE
+SupportOS=Win2k, Amiga ,winxp
+SourcePath=%OS%\%LANGUAGE_ID%
+Setup=inst.exe %INPUTFILE%
+[PrinterObject.P]
+PrinterName=On $HOST$
+DriverName=機能
+PortSectionName=port.used
+InitializeFile=other.ini
+ExtraOption=%OS%
+[Port.Unused]
+PortName=U
+[Port.Used]
+PortAddress=$HOST$
+PrintProtocol=IPP
+IPPUserPassword=secret
+[Uninstall.Old]
+ComponentName=Old
+Setup=inst.exe
+[PassThrough]
+%OS%=$HOST$
+)"))
+                                         .Records();
+
+    REQUIRE(WriteScenarioInputFile(records));
+    CHECK(Lines(FileBytes(context.GetInputFile())) == Lines(R"(
+[Generic]
+FileVersion=1.0
+LogFile=C:\run.log
+[Uninstall.Old]
+ComponentName=Old
+[Install.Driver_0]
+ComponentName=機能
+Language=JAPANESE
+SourcePath=Win2k\0411
+SupportOS=Win2k
+DefaultDriver=
+InitializeFile=
+[Install.Driver_1]
+ComponentName=機能
+Language=JAPANESE
+SourcePath=Win2k\0411
+SupportOS=winxp
+DefaultDriver=
+InitializeFile=
+[Port.Used]
+Monitor=
+PortName=
+PortAddress=10.0.0.7
+PrintProtocol=IPP
+[PrinterObject.P_0]
+PrinterName=On 10.0.0.7
+DriverName=機能
+SupportOS=Win2k
+Comment=
+SetDefault=
+PortSectionName=port.used
+InitializeFile=
+Shared=
+ShareName=
+ExtraOption=%OS%
+[PassThrough]
+Win2k=10.0.0.7
+)"));
+}
+
+TEST_CASE("the input file of a component choice lists the drivers of the pending items") {
+    StartRun();
+    GetAppContext().SetLogFile("C:\\run.log");
+    GetInstallList().AddInstallItem({.resolved = {"Component.On"}, .checked = true});
+    GetInstallList().AddInstallItem({.resolved = {"Component.Off"}});
+    for (const char* key : {"Component.On", "Component.Off", "Component.Gone", "COMPONENT.ON"}) {
+        GetPrinterRegistry().push_back({.driverName = key, .itemKey = key});
+    }
+    ScenarioRecords records;
+    ResetGenericFromContext(records);
+    REQUIRE(WriteComponentInputFile(records));
+    CHECK(Lines(FileBytes(GetAppContext().GetInputFile())) ==
+          Strings{"[Generic]", "FileVersion=1.0", "LogFile=C:\\run.log", "[SortItem]", "DriverSortNo=2",
+                  "DriverSort1=Component.On", "DriverSort2=COMPONENT.ON"});
+}
+
+TEST_CASE("a file that cannot be written is reported") {
+    const std::string folder = StartRun();
+    ScenarioRecords records;
+    ResetGenericFromContext(records);
+    CHECK_FALSE(WriteScenario(records, PutFile(folder + "file", "") + "\\copy.ini"));
+
+    const KernelHandle lock = OpenForWriting(GetAppContext().GetInputFile());
+    CHECK_FALSE(WriteScenarioInputFile(records));
+    const CRebootActionList actions(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe"));
+    CHECK_FALSE(actions.WriteRunOnceItems(GetAppContext().GetInputFile()));
+
+    records.passThroughs = {{"PassThrough", "Key", "two\nlines"}};
+    CHECK_FALSE(WriteScenario(records, folder + "copy.ini"));
+}
+
+TEST_CASE("the settings file of a ZNTX driver becomes the list of its files") {
+    const std::string folder = StartRun() + "表 drv\\INIT\\";
+    const std::vector<InstallEntry> installs = {{.componentName = "Other", .setup = "other\\inst.exe"},
+                                                {.componentName = "driver", .setup = "\"表 drv\\inst.exe\" /s"}};
+    const auto put = [&](const std::string& name, const std::string& type, const std::string& list) {
+        PutFile(folder + name, "[Other]\n[scenarioinstalldata 1]\nDriverType=" + type);
+        if (!list.empty()) PutFile(folder + WithoutExtension(name) + ".lst", "[ScenarioInstallData]\n" + list);
+    };
+    put("A.rst", "zntx", "OtherFiles1=x\\ソ.rcf\nDefaultRst=X\\D.rst\notherfiles2=no\nOtherFiles3=\nOtherFiles4=C.rcf");
+    put("NoDefault.RCF", "ZNTX", "OtherFiles=B.rcf");
+    put("NoList.rst", "ZNTX", "");
+    put("EmptyList.rst", "ZNTX", "\n");
+    put("Foreign.rst", "PS", "OtherFiles=B.rcf");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"INIT\\A.rst", "INIT\\D.rst,A.rst,ソ.rcf,C.rcf"},
+        {"INIT\\NoDefault.RCF", "NoDefault.RCF,B.rcf"},
+        {"INIT\\NoList.rst", "INIT\\NoList.rst"},
+        {"INIT\\EmptyList.rst", "INIT\\EmptyList.rst"},
+        {"INIT\\Foreign.rst", "INIT\\Foreign.rst"},
+        {"Missing.rst", "Missing.rst"},
+        {"a.ini,b.ini", "a.ini,b.ini"},
+        {"a.ini", ""},
+        {"", ""},
+    };
+    for (const auto& [file, expected] : cases) CHECK(ExpandInitializeFiles(installs, "Driver", file) == expected);
+}
+
+TEST_CASE("after-reboot actions become items of the scenario") {
+    StartRun();
+    const std::pair<std::string, Strings> cases[] = {
+        {"Action1=a.exe", {}},
+        {"Num=x\nAction1=a.exe", {}},
+        {"Num=2\nAction1=表.exe -x\nAction3=c.exe", {"表.exe -x %INSTMSGPARAM%", " %INSTMSGPARAM%"}},
+        {"Num=99999999999\nAction700=b.exe\nAction2=a.exe", {"a.exe %INSTMSGPARAM%", "b.exe %INSTMSGPARAM%"}},
+    };
+    for (const auto& [keys, expected] : cases) {
+        CAPTURE(keys);
+        const std::string path = NewScenario("[Install.RunOnce_1]\nComponentName=Old\nComponentKind=K\nDone=TRUE\n");
+        REQUIRE(CRebootActionList(NewScenario("[ActionAfterReboot]\n" + keys)).WriteRunOnceItems(path));
+        GetInstallList().RemoveAllRecords();
+        REQUIRE_FALSE(GetScenario(path).IsLoadFailed());
+        Strings commands;
+        for (const InstallItem& item : GetInstallList()) {
+            if (item.IsPending() && ItemIsRunOnce(item)) commands.push_back(item.asRead.setup);
+        }
+        CHECK(commands == expected);
+    }
+}
