@@ -1,0 +1,37 @@
+// The spooler's list of ports. Monitors report success unreliably, so only this list says whether a port was made.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "portlib/port_request.h"
+
+namespace kw {
+
+struct ListedPort {
+    std::string name;
+    std::string monitor;
+    std::string description;
+};
+
+/// Nothing when the spooler does not answer.
+std::optional<std::vector<ListedPort>> ListPorts();
+
+/// The ports as they were when the object was made, before anything is changed.
+class PortSnapshot {
+public:
+    /// Compares exactly.
+    bool PortExists(const std::string& name) const;
+    bool PortExistsInAnyCase(const std::string& name) const;
+
+    /// Waits for the port of this name, unless it was there from the start.
+    PortOutcome Confirm(const std::string& name) const;
+    /// Waits for any new port: for a monitor that does not tell the name it chose.
+    PortOutcome ConfirmAnyNewPort() const;
+
+private:
+    std::optional<std::vector<ListedPort>> ports_ = ListPorts();
+};
+
+}  // namespace kw
