@@ -1,0 +1,224 @@
+#include "install/engine/port_steps.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/environment.h"
+#include "common/error_record.h"
+#include "common/os_version.h"
+#include "install/bindings/port_library.h"
+#include "install/bindings/spooler.h"
+#include "install/engine/info_message.h"
+#include "install/engine/install_list.h"
+#include "install/scenario/key_tables.h"
+#include "install/scenario/scenario_document.h"
+
+namespace kw {
+namespace {
+
+// The first numbers of the error details.
+constexpr int kDeletePlace = 11;
+constexpr int kLibraryPlace = 25;
+constexpr int kCredentialPlace = 26;
+constexpr int kCreatePlace = 27;
+
+constexpr char kRawPortNumber[] = "9100";
+
+bool IsUsable(const CPortLibrary& library) {
+    if (library.IsLoaded()) return true;
+    GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
+    GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
+    return false;
+}
+
+/// A copy with all values but the monitor expanded.
+PortEntry Expanded(const PortEntry& port) {
+    PortEntry copy = port;
+    const auto expand = [&](const auto& keys) {
+        for (const auto& key : keys) copy.*key.field = ExpandForSection(port.*key.field, port.section);
+    };
+    expand(kPortAddressKeys);
+    expand(kPortStepKeys);
+    expand(kIppKeys);
+    expand(kTcpKeys);
+    copy.modelName = ExpandForSection(port.modelName, port.section);
+    copy.monitor = port.monitor;
+    return copy;
+}
+
+bool IsLocalPort(const PortEntry& port) {
+    const std::string protocols[] = {kProtocolTcp, kProtocolIpp, kProtocolLpr, kProtocolUnc};
+    return !ListContainsNoCase(protocols, port.printProtocol) && !EqualsNoCase(port.monitor, kPortTypeAuto) &&
+           !EqualsNoCase(port.monitor, kPortTypeSystem);
+}
+
+std::string LocalPortName(const std::string& wanted) {
+    if (wanted.empty()) return PickLocalPortName();
+    if (EqualsNoCase(wanted, "LPT")) return PickLptPortName();
+    if (EqualsNoCase(wanted, "COM")) return PickComPortName();
+    return wanted;
+}
+
+bool IsHandedOver(const PortEntry& port, std::string_view protocol) {
+    return GetAppContext().HasPortMonitor(port.monitor) && EqualsNoCase(port.printProtocol, protocol);
+}
+
+bool HasReadableCredentials(const PortEntry& port) {
+    return UnscrambleCredential(port.ippUserName) && UnscrambleCredential(port.ippUserPassword) &&
+           UnscrambleCredential(port.proxyUserName) && UnscrambleCredential(port.proxyUserPassword);
+}
+
+struct Request {
+    PortRequestBlock block{};
+    PortExtraSettings extra{};
+};
+
+/// Nothing when a value is too long for its field.
+std::optional<Request> RequestFor(const PortEntry& port) {
+    bool fits = true;
+    const auto set = [&](std::span<char> field, std::string_view text, std::string_view whenEmpty = "") {
+        fits = SetFieldText(field, text.empty() ? whenEmpty : text) && fits;
+    };
+
+    Request request;
+    auto& [block, extra] = request;
+    const bool automatic = EqualsNoCase(port.monitor, kPortTypeAuto);
+    set(block.protocol, automatic ? kProtocolTcp : port.printProtocol);
+    set(block.address, port.portAddress);
+    set(block.portName, port.portName);
+    set(block.queueOrModel, port.modelName);
+    set(block.monitor, port.monitor);
+
+    if (automatic || IsHandedOver(port, kProtocolTcp)) {
+        set(extra.noCreateSameAddress, "YES");
+        set(extra.queueOrUserName, automatic ? "" : port.portNumber, kRawPortNumber);
+    } else if (IsHandedOver(port, kProtocolIpp)) {
+        set(extra.noCreateSameAddress, "YES");
+        set(extra.queueOrUserName, port.ippUserName);
+        set(extra.userPassword, port.ippUserPassword);
+        set(extra.useProxy, port.useProxy, "NO");
+        set(extra.proxyAddress, port.proxyAddress);
+        set(extra.proxyPortNo, port.proxyPortNo, "8080");
+        set(extra.proxyUserName, port.proxyUserName);
+        set(extra.proxyUserPassword, port.proxyUserPassword);
+        set(extra.proxyHttpVersion, port.proxyHttpVer, "1.1");
+        set(extra.timeout, port.timeout, "900");
+        set(extra.retry, port.retry, "30");
+    }
+    if (!fits) return {};
+    return request;
+}
+
+/// The name of the new port; nothing, with the error recorded, when it cannot be made.
+std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const PortEntry& port) {
+    const auto fail = [&](int place, int code) {
+        GetErrorRecord().SetError(Error::Port, port.portAddress);
+        GetErrorRecord().SetErrorDetail(place, code);
+        return std::nullopt;
+    };
+    if (IsHandedOver(port, kProtocolIpp) && !HasReadableCredentials(port)) return fail(kCredentialPlace, 0);
+    const std::optional<Request> request = RequestFor(port);
+    if (!request) return fail(kCreatePlace, ERROR_INSUFFICIENT_BUFFER);
+    const CreatedPort created = library.CreatePrinterPort(request->block, port.monitor, request->extra);
+    if (created.result != kPortDone) return fail(kCreatePlace, created.result);
+    return created.name;
+}
+
+std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
+    std::vector<std::string> names;
+    if (GetAppContext().HasPortMonitor(entry.monitor)) {
+        for (const PortInfo& port : EnumPortInfo()) {
+            if (EqualsNoCase(port.monitor, entry.monitor)) names.push_back(port.name);
+        }
+    } else if (const std::string name = ExpandForSection(entry.portName, entry.section); !name.empty()) {
+        if (!EqualsNoCase(name, "FILE:")) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool HasSupportedPortMonitor() {
+    return std::ranges::any_of(EnumPortMonitors(),
+                               [](const std::string& monitor) { return GetAppContext().HasPortMonitor(monitor); });
+}
+
+std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
+    std::vector<PortEntry*> collected;
+    for (const std::string& monitor : GetAppContext().GetPortMonitorNames()) {
+        for (const char* protocol : {kProtocolTcp, kProtocolIpp}) {
+            for (PortEntry& port : ports) {
+                if (port.monitor == monitor && EqualsNoCase(port.printProtocol, protocol)) collected.push_back(&port);
+            }
+        }
+    }
+    for (PortEntry& port : ports) {
+        if (EqualsNoCase(port.monitor, kPortTypeAuto)) collected.push_back(&port);
+    }
+    return collected;
+}
+
+CPortSteps::CPortSteps() = default;
+CPortSteps::~CPortSteps() = default;
+
+bool CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports) {
+    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry& port) { return CreatePort(port); });
+}
+
+bool CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports) {
+    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry* port) { return CreatePort(*port); });
+}
+
+bool CPortSteps::CreatePort(PortEntry& port) {
+    if (port.done) return true;
+    const PortEntry values = Expanded(port);
+    if (!values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs)) {
+        port.portName = values.portAddress;
+        return true;
+    }
+
+    ShowInfoMessage(values.startMessage);
+    const std::optional<std::string> name =
+        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(Library(), values);
+    port.portName = name.value_or("");
+    // Also after a failure, so that a continued run does not try again.
+    port.done = true;
+    if (name) ShowInfoMessage(values.endMessage);
+    return name.has_value();
+}
+
+std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
+    if (!IsUsable(Library())) return {};
+    std::vector<std::string> deleted, inUse, failed;
+    for (DeletePortEntry& entry : entries) {
+        if (entry.done) continue;
+        ShowInfoMessage(ExpandForSection(entry.startMessage, entry.section));
+        for (const std::string& name : PortsToDelete(entry)) {
+            switch (const int result = DeletePrinterPort(name)) {
+                case ERROR_SUCCESS: deleted.push_back(name); break;
+                case ERROR_BUSY: inUse.push_back(name); break;
+                case ERROR_INVALID_PARAMETER: break;  // There is no such port.
+                default: failed.push_back(name); GetErrorRecord().SetErrorDetail(kDeletePlace, result);
+            }
+        }
+        // A continued run would otherwise delete the ports that this one goes on to make.
+        entry.done = true;
+        ShowInfoMessage(ExpandForSection(entry.endMessage, entry.section));
+    }
+    if (!inUse.empty()) GetErrorRecord().SetError(Error::UsingPort, Join(inUse, ","));
+    if (!failed.empty()) GetErrorRecord().SetError(Error::DeletePort, Join(failed, ","));
+    return deleted;
+}
+
+void CPortSteps::EngineDeleteRegPort(const std::string& monitor) {
+    Library().DeleteRegPort(monitor);
+}
+
+CPortLibrary& CPortSteps::Library() {
+    if (!library_) library_ = std::make_unique<CPortLibrary>();
+    return *library_;
+}
+
+}  // namespace kw
