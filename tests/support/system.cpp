@@ -127,9 +127,11 @@ void SetWindowsVersion(const std::string& version) {
     REQUIRE(RegistryKey::Create(HKEY_CURRENT_USER, "Software\\Wine", KEY_WRITE).SetText("Version", version));
 }
 
-Process StartCopyOfTest(const std::string& role) {
+Process StartCopyOfTest(const std::string& role, const std::string& folder) {
+    const std::string program = folder.empty() ? ProgramPath() : folder + FileNameOf(ProgramPath());
+    if (!folder.empty()) REQUIRE(CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE));
     SetEnvironmentVariableA(kRoleVariable, role.c_str());
-    Process copy(ProgramPath(), ArgumentText(GetCommandLineA()));
+    Process copy(program, ArgumentText(GetCommandLineA()));
     SetEnvironmentVariableA(kRoleVariable, nullptr);
     return copy;
 }
@@ -147,7 +149,7 @@ void OnEachWindows(std::initializer_list<const char*> versions, const std::funct
     for (const std::string version : versions) {
         CAPTURE(version);
         SetWindowsVersion(version);
-        CHECK(StartCopyOfTest(version).WaitForExit(3 * kDeadline) == 0);
+        CHECK(StartCopyOfTest(version, NewFolder()).WaitForExit(3 * kDeadline) == 0);
     }
 }
 

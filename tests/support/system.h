@@ -64,13 +64,15 @@ private:
 /// The version that processes started from now on see: win95, win98, nt40, win2k, winxp, win2003, vista or win7.
 void SetWindowsVersion(const std::string& version);
 
-/// Starts the running test case again in another process, where `Role` answers `role`.
-Process StartCopyOfTest(const std::string& role);
+/// Starts the running test case again in another process, where `Role` answers `role`. With a `folder`, the test
+/// program is copied there and runs from there.
+Process StartCopyOfTest(const std::string& role, const std::string& folder = "");
 /// Empty in the process that the test runner started.
 std::string Role();
 
 /// Runs `body` in a new process under each version, one after the other in the same prefix. The call must be the
-/// whole test case, since each process runs the case from its start.
+/// whole test case, since each process runs the case from its start. Its `ProgramFolder` is a new one, so that
+/// `body` may put files beside the program.
 void OnEachWindows(std::initializer_list<const char*> versions, const std::function<void(const std::string&)>& body);
 
 }  // namespace kw::test

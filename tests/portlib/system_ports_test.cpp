@@ -1,0 +1,159 @@
+#include "portlib/system_ports.h"
+
+#include "portlib/built_library.h"
+#include "portlib/spooler_controller.h"
+
+namespace kw::test {
+
+TEST_CASE("a port name is derived from the address") {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"192.168.0.10", "192.168.0.10_@"},
+        {"10.0.0.15", "10.0.0.15@"},
+        {"\\/:,;*?<>| ", "___________@"},
+        // The second bytes of these two are a backslash and a bar.
+        {"表ポ", "表ポ_@"},
+    };
+    for (const auto& [address, name] : cases) CHECK(DerivePortName(address) == name);
+}
+
+TEST_CASE("a Standard TCP/IP port is made from the exact record") {
+    const PortMonitor monitor(kStandardTcpMonitor);
+    const BuiltLibrary library;
+    monitor.AddStrayPort("0 unrelated");
+    CHECK(library.AddTcp(PortBlock("TCPF", "192.168.0.10")) == "192.168.0.10_@");
+    CHECK(library.pauses == 0);
+    CHECK(SpoolerHasPort("192.168.0.10_@"));
+    static const PortData1 expected{L"192.168.0.10_@", 1,  1,    964, 0, L"192.168.0.10", L"public", 0, L"",
+                                    L"192.168.0.10",   {}, 9100, 1,   1};
+    const PortData1 data = monitor.PortData("192.168.0.10_@");
+    CHECK(std::memcmp(&data, &expected, sizeof data) == 0);
+
+    // A port that exists is left as it is.
+    CHECK(library.AddTcp(PortBlock("TCPF", "10.9.9.9", "192.168.0.10_@")) == "192.168.0.10_@");
+    CHECK(ToAnsi(monitor.PortData("192.168.0.10_@").sztHostAddress) == "192.168.0.10");
+
+    monitor.FailWith(ERROR_ACCESS_DENIED);
+    monitor.AddStrayPort("1 unrelated");
+    CHECK(library.AddTcp(PortBlock("TCPF", "10.0.0.15")) == "error 1003");
+    CHECK(library.pauses == 5);
+}
+
+TEST_CASE("a name or address is never cut to fit a Standard TCP/IP port") {
+    const PortMonitor monitor(kStandardTcpMonitor);
+    const BuiltLibrary library;
+    CHECK(library.AddTcp(PortBlock("TCPF", "host", std::string(64, 'n'))) == "error 1003");
+    CHECK(library.AddTcp(PortBlock("TCPF", std::string(49, 'a'), "name")) == "error 1003");
+    CHECK(library.AddTcp(PortBlock("TCPF", "")) == "error 1003");
+    CHECK(monitor.Ports().empty());
+
+    // The limits count characters, not bytes.
+    const std::string name = std::string(62, 'n') + "表";
+    CHECK(library.AddTcp(PortBlock("TCPF", std::string(48, 'a'), name)) == name);
+    CHECK(ToAnsi(monitor.PortData(name).sztHostAddress) == std::string(48, 'a'));
+    CHECK(ToAnsi(monitor.PortData(name).sztIPAddress) == "");
+}
+
+TEST_CASE("each kind of port is made only on its systems") {
+    OnEachWindows({"win98", "nt40", "win2k", "win2003", "vista"}, [](const std::string& version) {
+        const PortMonitor tcp(kStandardTcpMonitor), lpr(kLprMonitor);
+        const BuiltLibrary library;
+        StartTestService("Spooler");
+        const auto expect = [](const std::string& answer, const std::string& name, bool made) {
+            CHECK(answer == (made ? name : "error 1003"));
+            CHECK(SpoolerHasPort(name) == made);
+        };
+        const std::string tcpName = "tcp " + version, lprName = "lpr " + version, share = "\\\\server\\表" + version;
+        expect(library.AddTcp(PortBlock("TCPF", "host", tcpName)), tcpName, version.starts_with("win2"));
+        expect(library.AddLpr(PortBlock("LPR", "host", lprName)), lprName, version == "nt40");
+        expect(library.AddUnc(PortBlock("UNC", share)), share, version != "win98");
+
+        const PortRequestBlock existing = PortBlock("", "host", "LPT1:");
+        CHECK(Strings{library.AddTcp(existing), library.AddLpr(existing), library.AddUnc(existing)} ==
+              Strings(3, "LPT1:"));
+    });
+}
+
+TEST_CASE("a UNC port takes the name that is asked for") {
+    const BuiltLibrary library;
+    CHECK(library.AddUnc(PortBlock("UNC", "\\\\server\\a", "\\\\server\\b")) == "\\\\server\\b");
+    CHECK(library.pauses == 0);
+    CHECK(SpoolerHasPort("\\\\server\\b"));
+    CHECK_FALSE(SpoolerHasPort("\\\\server\\a"));
+}
+
+TEST_CASE("an LPR port is made by a restart of the spooler, and never over another entry") {
+    OnEachWindows({"nt40"}, [](const std::string&) {
+        const PortMonitor monitor(kLprMonitor);
+        const BuiltLibrary library;
+        const DWORD firstSpooler = StartTestService("Spooler");
+        CHECK(library.AddLpr(PortBlock("LPR", "host表")) == "host表_@");
+        CHECK(library.pauses == 0);
+        CHECK(SpoolerHasPort("host表_@"));
+        const DWORD secondSpooler = ServiceProcessId("Spooler");
+        CHECK(secondSpooler != 0);
+        CHECK(secondSpooler != firstSpooler);
+
+        for (const char* name : {"host表_@\\Timeouts", "new\\port", "HOST表_@"}) {
+            CHECK(library.AddLpr(PortBlock("LPR", "other", name)) == "error 1003");
+        }
+        CHECK(library.AddLpr(PortBlock("LPR", "")) == "error 1003");
+        CHECK(ServiceProcessId("Spooler") == secondSpooler);
+        CHECK(monitor.Ports() == Strings{"host表_@"});
+        CHECK(monitor.PortValues("host表_@") == Strings{"EnableBannerPage=0", "HpUxCompatibility=0",
+                                                        "OldSunCompatibility=0",
+                                                        "Printer Name=", "Server Name=host表"});
+        CHECK(monitor.PortValues("host表_@\\Timeouts") == Strings{"CommandTimeout=120", "DataTimeout=300"});
+    });
+}
+
+TEST_CASE("an LPR port that cannot be made leaves the spooler as it was") {
+    OnEachWindows({"nt40"}, [](const std::string&) {
+        const PortMonitor monitor(kLprMonitor);
+        const BuiltLibrary library;
+        REQUIRE(ServiceProcessId("Spooler") == 0);
+        CHECK(library.AddLpr(PortBlock("LPR", "host")) == "error 1003");
+        CHECK(ServiceProcessId("Spooler") == 0);
+
+        StartTestService("Spooler");
+        // No registry key can have so long a name.
+        CHECK(library.AddLpr(PortBlock("LPR", "host", std::string(300, 'n'))) == "error 1003");
+        CHECK(ServiceProcessId("Spooler") != 0);
+        CHECK(monitor.Ports().empty());
+    });
+}
+
+// Wine names no dependants of a service, so two of its other services stand in for them.
+TEST_CASE("the spooler's dependants are started again, after it") {
+    const Strings services = {"StiSvc", "TermService", "Spooler"};
+    const auto running = [&] { return std::ranges::count_if(services, ServiceProcessId); };
+    for (const std::string& service : services) StartTestService(service);
+
+    CSpoolerController controller;
+    REQUIRE(controller.StopSpooler(Strings{"StiSvc", "TermService"}));
+    CHECK(running() == 0);
+    CHECK(controller.StartStoppedServices());
+    REQUIRE(running() == 3);
+    std::vector<uint64_t> startTimes;
+    for (const std::string& service : services) {
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ServiceProcessId(service)));
+        FILETIME created, unused;
+        REQUIRE(GetProcessTimes(process.Get(), &created, &unused, &unused, &unused));
+        startTimes.push_back(uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime);
+    }
+    CHECK(std::ranges::is_sorted(startTimes, std::greater()));
+
+    // A stop that fails part-way is undone.
+    const DWORD before = ServiceProcessId("StiSvc");
+    CHECK_FALSE(controller.StopSpooler(Strings{"StiSvc", "No such service"}));
+    CHECK(ServiceProcessId("StiSvc") != before);
+    CHECK(running() == 3);
+
+    // Somebody else is quicker to start one.
+    REQUIRE(controller.StopSpooler(Strings{"StiSvc"}));
+    StartTestService("Spooler");
+    CHECK(controller.StartStoppedServices());
+    CHECK(running() == 3);
+}
+
+}  // namespace kw::test
