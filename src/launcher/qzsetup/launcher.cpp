@@ -1,0 +1,97 @@
+#include "launcher/qzsetup/launcher.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "base/path.h"
+#include "base/process.h"
+#include "base/system.h"
+#include "common/app_context.h"
+#include "common/clean_up.h"
+#include "common/language_table.h"
+#include "common/messages.h"
+#include "common/os_version.h"
+#include "launcher/qzsetup/relaunch.h"
+#include "launcher/qzsetup/settings.h"
+
+namespace kw {
+namespace {
+
+/// The launcher's own table has this text under another number than the wizard's.
+constexpr TextId kNotAdminText{2651, IDS_INFO_NOTADMIN_STOP.name};
+
+/// Without User Account Control the wizard can change the account by itself, so it gets the command line unread.
+LauncherExit HandOverToWizard(const std::string& commandLine, const std::string& folder) {
+    const std::string arguments = commandLine.empty() ? "-file ..\\SCENARIO.INI" : commandLine;
+    const KernelHandle wizard = StartProcess(folder + kWizardProgram, arguments, folder + kWizardFolder);
+    if (!wizard) return LauncherExit::Failed;
+    WaitForInputIdle(wizard.Get(), INFINITE);
+    return LauncherExit::Done;
+}
+
+/// Through the shell, because only that can ask for the elevation that the wizard's manifest demands.
+bool StartWizardFromLauncher(const LauncherSettings& settings, const std::string& folder) {
+    constexpr INT_PTR kLastShellError = 32;
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", (folder + kWizardProgram).c_str(),
+                                           WizardParameters(settings, folder).c_str(), folder.c_str(), SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+}
+
+void LaunchWipewellCleanup(const LauncherSettings& settings, const std::string& folder) {
+    if (IsCleanUpWanted(settings, folder))
+        StartWipewell(folder + kWizardFolder + "Wipewell.exe", folder, WipeMode::Now);
+}
+
+void ChooseDisplayLanguage() {
+    const std::string language = GetLanguageTable().GetUserLanguageName();
+    GetAppContext().SetDisplayLanguage(language.empty() ? kFallbackLanguage : language);
+}
+
+LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::string& folder) {
+    if (TokenHasAdministrators().value_or(false)) {
+        return StartWizardFromLauncher(settings, folder) ? LauncherExit::Done : LauncherExit::Failed;
+    }
+    ShowAppMessage(nullptr, kNotAdminText, MB_OK | MB_ICONERROR, GetResStringKitwrt);
+    LaunchWipewellCleanup(settings, folder);
+    return LauncherExit::Done;
+}
+
+LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings, const std::string& folder) {
+    if (AskAppQuestion(nullptr, question, GetResStringKitwrt)) return InstallAsCurrentUser(settings, folder);
+    LaunchWipewellCleanup(settings, folder);
+    return LauncherExit::Done;
+}
+
+LauncherExit RunFirstInstance(LauncherSettings settings, const std::string& folder) {
+    settings.startingUser = LoggedOnUserName();
+    const auto account = LoadRunAsCredentials(settings, folder);
+    if (!account) return InstallAsCurrentUser(settings, folder);
+    if (account->user.empty()) return OfferCurrentUser(IDS_INFO_NOUSER, settings, folder);
+    const auto result = RelaunchAsScenarioUser(settings, folder, *account);
+    return result ? *result : OfferCurrentUser(IDS_INFO_ERR_EXEC, settings, folder);
+}
+
+LauncherExit RunSecondInstance(const LauncherSettings& settings, const std::string& folder) {
+    const LauncherExit result = InstallAsCurrentUser(settings, folder);
+    SignalLauncherEvent();
+    return result;
+}
+
+}  // namespace
+
+LauncherExit LauncherMain(const std::string& commandLine) {
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return LauncherExit::Failed;
+    if (!IsVistaClient()) return HandOverToWizard(commandLine, folder);
+
+    const LauncherSettings settings = ParseLauncherArgs(commandLine);
+    if (!settings.valid) {
+        LaunchWipewellCleanup(settings, folder);
+        return LauncherExit::Failed;
+    }
+    ChooseDisplayLanguage();
+    return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);
+}
+
+}  // namespace kw

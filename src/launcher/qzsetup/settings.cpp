@@ -1,0 +1,89 @@
+#include "launcher/qzsetup/settings.h"
+
+#include <utility>
+
+#include "base/path.h"
+#include "base/process.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "common/credentials/scrambler.h"
+#include "common/run_keys.h"
+#include "common/run_process.h"
+
+namespace kw {
+namespace {
+
+std::string OwnScenario(const std::string& folder) {
+    return folder + "Scenario.ini";
+}
+
+std::string ScenarioOfRun(const LauncherSettings& settings, const std::string& folder) {
+    return settings.scenarioPath.empty() ? OwnScenario(folder) : settings.scenarioPath;
+}
+
+std::string DuplicationSwitch(const LauncherSettings& settings) {
+    return " -duplication" + (settings.startingUser.empty() ? "" : " " + QuoteArgument(settings.startingUser));
+}
+
+std::string ReadGeneric(const std::string& scenario, const char* key) {
+    return ReadProfileValue(scenario, "Generic", key).value_or("");
+}
+
+AuthorityRecord ReadScenarioAuthority(const std::string& scenario) {
+    return {ReadGeneric(scenario, "AnotherAuthority"), ReadGeneric(scenario, "Domain"),
+            ReadGeneric(scenario, "Username"), ReadGeneric(scenario, "Password")};
+}
+
+std::string DecodeCredential(const std::string& scrambled) {
+    std::string plain;
+    return SUCCEEDED(UnscrambleText(scrambled, plain)) ? plain : "";
+}
+
+}  // namespace
+
+LauncherSettings ParseLauncherArgs(const std::string& commandLine) {
+    LauncherSettings settings{commandLine};
+    std::string* nextValue = nullptr;
+    for (const std::string& word : SplitArguments(commandLine)) {
+        std::string* value = std::exchange(nextValue, nullptr);
+        const bool isSwitch = word.starts_with('-') || word.starts_with('/');
+        const std::string name = isSwitch ? word.substr(1) : "";
+        if (name == "file") {
+            nextValue = &settings.scenarioPath;
+        } else if (name == "duplication") {
+            settings.duplication = true;
+            nextValue = &settings.startingUser;
+        } else if (name == "continue") {
+            settings.continued = true;
+        } else if (!isSwitch && value && value->empty()) {
+            *value = word;
+        } else {
+            settings.valid = false;
+        }
+    }
+    return settings;
+}
+
+std::string WizardParameters(const LauncherSettings& settings, const std::string& folder) {
+    return Quote(kWizardProgram) + " -file " + QuoteArgument(ScenarioOfRun(settings, folder)) +
+           DuplicationSwitch(settings) + (settings.continued ? " -continue" : "");
+}
+
+LogonCommand RelaunchCommand(const LauncherSettings& settings, const std::string& folder) {
+    const std::string program = folder + "QZSetup.exe";
+    return {program, Quote(program) + " " + settings.commandLine + DuplicationSwitch(settings), folder};
+}
+
+std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings, const std::string& folder) {
+    const AuthorityRecord record = settings.continued ? ReadAuthority() : ReadScenarioAuthority(OwnScenario(folder));
+    if (!IsOn(record.anotherAuthority)) return {};
+    return Credentials{DecodeCredential(record.username), DecodeCredential(record.domain),
+                       DecodeCredential(record.password)};
+}
+
+bool IsCleanUpWanted(const LauncherSettings& settings, const std::string& folder) {
+    // The wizard takes a relative path from its own folder, and both must mean the same file.
+    return IsOn(ReadGeneric(MakeFullPath(ScenarioOfRun(settings, folder), folder + kWizardFolder), "Wipewell"));
+}
+
+}  // namespace kw

@@ -1,0 +1,217 @@
+#include "base/system.h"
+#include "base/text.h"
+#include "common/access_control.h"
+#include "common/credentials/scrambler.h"
+#include "common/run_keys.h"
+#include "image.h"
+#include "recording_wizard.h"
+#include "support/driver.h"
+#include "support/fake_account.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+constexpr DWORD kFailed = 0xFFFFFFFF;
+constexpr int kReadAndExecute = 5;
+
+/// The wizard's arguments and current folder. The record is used up.
+Strings WizardStart() {
+    REQUIRE(WaitUntil([] { return IsFile(kWizardRecord); }));
+    const Strings lines = SplitLines(FileBytes(kWizardRecord));
+    REQUIRE(WaitUntil([] { return RemoveEntry(kWizardRecord); }));
+    return lines;
+}
+
+std::string Scrambled(const std::string& plain) {
+    std::string scrambled;
+    REQUIRE(ScrambleText(plain, scrambled) == S_OK);
+    return scrambled;
+}
+
+std::string AccountKeys(const Credentials& account) {
+    return "AnotherAuthority=ON\r\nUsername=" + Scrambled(account.user) +
+           "\r\nPassword=" + Scrambled(account.password) +
+           (account.domain.empty() ? "" : "\r\nDomain=" + Scrambled(account.domain)) + "\r\n";
+}
+
+struct VistaImage : Image {
+    explicit VistaImage(const std::string& genericKeys) {
+        SetWindowsVersion("vista");
+        PutFile(folder + "Scenario.ini", "[Generic]\r\n" + genericKeys);
+    }
+
+    /// With the launcher's twin in place of the launcher.
+    VistaImage(const std::string& genericKeys, const FakeAccounts& accounts) : VistaImage(genericKeys) {
+        CopyBuilt("tests\\launcher\\qzsetup_twin.exe", launcher);
+        REQUIRE(SetFakeAccounts(accounts));
+    }
+
+    void CheckWizardStarted(const std::string& scenario = "", const std::string& more = "") const {
+        const std::string file = scenario.empty() ? folder + "Scenario.ini" : scenario;
+        CHECK(WizardStart() ==
+              Strings{"\"KITWRT\\KWQZ.exe\" -file " + Quote(file) + " -duplication " + Quote(LoggedOnUserName()) + more,
+                      folder});
+    }
+
+    // Wine keeps a DACL as Unix permissions, so a grant shows only when it is for Everyone on a private folder.
+    // The parent must be private too, since its entries are inherited whenever a DACL is written.
+    void MakePrivate() const { REQUIRE(RunOnHost(folder, "chmod 700 . ..") == 0); }
+    /// The octal digit of the permissions of others.
+    int RightsOfEveryone() const { return RunOnHost(folder, "exit $(( 0$(stat -c %a .) & 7 ))"); }
+};
+
+}  // namespace
+
+TEST_CASE("before Vista the wizard gets the command line unread and whole") {
+    const Image image;
+    for (const std::string version : {"win98", "winxp"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        CHECK(Process(image.launcher).WaitForExit() == 0);
+        CHECK(WizardStart() == Strings{"-file ..\\SCENARIO.INI", image.folder + "KITWRT\\"});
+    }
+    const std::string arguments = "-FILE \"a  表.ini\" stray " + std::string(600, 'x');
+    CHECK(Process(image.launcher, arguments).WaitForExit() == 0);
+    CHECK(WizardStart().at(0) == arguments);
+}
+
+TEST_CASE("on Vista an administrator gets the wizard at once") {
+    const VistaImage image("AnotherAuthority=OFF\r\nWipewell=ON\r\n");
+    CHECK(Process(image.launcher).WaitForExit() == 0);
+    image.CheckWizardStarted();
+    image.CheckKept();
+}
+
+TEST_CASE("a wizard that cannot be started gives -1") {
+    const VistaImage image(AccountKeys({"admin", "", "secret"}), {});
+    REQUIRE(RemoveEntry(image.wizard));
+    CHECK(Process(image.launcher, "-duplication").WaitForExit() == kFailed);
+    CHECK(Process(image.launcher).WaitForExit() == kFailed);
+    CHECK(ReadRecordedLogons().count == 1);
+    SetWindowsVersion("winxp");
+    CHECK(Process(image.launcher).WaitForExit() == kFailed);
+}
+
+TEST_CASE("a mistyped switch removes the image only when the scenario says so") {
+    const struct {
+        const char* keys;
+        const char* arguments;
+        bool removed;
+    } cases[] = {
+        {"", "-FILE x.ini", false},
+        {"Wipewell=OFF", "-oops", false},
+        {"Wipewell=ON", "-oops", true},
+        {"Wipewell=ON", "-oops -file missing.ini", false},
+        {"Wipewell=OFF", "-file ..\\wipe.ini -oops", true},
+    };
+    for (const auto& test : cases) {
+        INFO(std::string(test.keys), " ", std::string(test.arguments));
+        const VistaImage image(test.keys);
+        PutFile(image.folder + "wipe.ini", "[Generic]\r\nWipewell=ON\r\n");
+        CHECK(Process(image.launcher, test.arguments, image.folder).WaitForExit() == kFailed);
+        test.removed ? image.CheckRemoved() : image.CheckKept();
+    }
+    CHECK_FALSE(PathExists(kWizardRecord));
+}
+
+TEST_CASE("an ordinary user installs under the scenario's account") {
+    const VistaImage image(AccountKeys({"管理者", "OFFICE", "p\"ソ w"}), {.userIsAdmin = false});
+    CHECK(Process(image.launcher, "-file \"x y.ini\"").WaitForExit() == 0);
+    image.CheckWizardStarted("x y.ini");
+
+    const auto [count, account, command] = ReadRecordedLogons();
+    CHECK(count == 1);
+    CHECK(Strings{account.user, account.domain, account.password} == Strings{"管理者", "OFFICE", "p\"ソ w"});
+    CHECK(Strings{command.program, command.commandLine, command.folder} ==
+          Strings{image.launcher,
+                  Quote(image.launcher) + " -file \"x y.ini\" -duplication " + Quote(LoggedOnUserName()),
+                  image.folder});
+    CHECK((command.logonFlags | command.creationFlags) == 0);
+}
+
+TEST_CASE("a continued run takes its account from the registry") {
+    const VistaImage image(AccountKeys({"scenario", "", "old"}), {.userIsAdmin = false});
+    REQUIRE(WriteAuthority({"ON", "", Scrambled("registry"), Scrambled("new")}));
+    CHECK(Process(image.launcher, "-file C:\\_Scenario.ini -continue").WaitForExit() == 0);
+    image.CheckWizardStarted("C:\\_Scenario.ini", " -continue");
+    const Credentials account = ReadRecordedLogons().account;
+    CHECK(Strings{account.user, account.domain, account.password} == Strings{"registry", "", "new"});
+}
+
+TEST_CASE("the folder is open to the account only while the second instance lives") {
+    const VistaImage image(AccountKeys({kEveryone, "", "secret"}), {.otherIsAdmin = false});
+    image.MakePrivate();
+    for (const bool dies : {false, true}) {
+        CAPTURE(dies);
+        const Process first(image.launcher);
+        const DialogDriver refusal = WaitForMessageBox("Administrators権限");
+        CHECK(image.RightsOfEveryone() == kReadAndExecute);
+        CHECK(first.IsRunning());
+        dies ? Process(refusal.ProcessId()).Kill() : refusal.PressAndClose(IDOK);
+        CHECK(first.WaitForExit() == (dies ? kFailed : 0));
+        CHECK(image.RightsOfEveryone() == 0);
+    }
+    image.CheckKept();
+    CHECK_FALSE(PathExists(kWizardRecord));
+}
+
+TEST_CASE("without the launcher event the folder is closed again and the launcher gives -1") {
+    const VistaImage image(AccountKeys({kEveryone, "", "secret"}), {});
+    image.MakePrivate();
+    const KernelHandle takesTheName(CreateMutexA(nullptr, FALSE, "Tarvo_Kumquel_TvSetup"));
+    CHECK(Process(image.launcher).WaitForExit() == kFailed);
+    CHECK(image.RightsOfEveryone() == 0);
+}
+
+TEST_CASE("without a usable account the user chooses between the own account and the clean-up") {
+    const struct {
+        std::string name;
+        std::string keys;
+        std::string question;
+    } cases[] = {
+        {"launcher-no-user", "AnotherAuthority=ON\r\nUsername=damaged\r\n", "指定されていません"},
+        {"launcher-logon-failed", AccountKeys({kEveryone, "", "wrong"}), "失敗しました"},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.name);
+        const VistaImage image(test.keys + "Wipewell=ON\r\n");
+        image.MakePrivate();
+        for (const int answer : {IDYES, IDNO}) {
+            const Process launcher(image.launcher);
+            const DialogDriver question = WaitForMessageBox(test.question);
+            CHECK(WaitUntil([&] { return question.FocusedId() == IDNO; }));
+            CHECK(image.RightsOfEveryone() == 0);
+            question.Screenshot(test.name);
+            question.PressAndClose(answer);
+            CHECK(launcher.WaitForExit() == 0);
+            answer == IDYES ? image.CheckWizardStarted() : image.CheckRemoved();
+        }
+        CHECK_FALSE(PathExists(kWizardRecord));
+    }
+}
+
+TEST_CASE("an ordinary user is refused in the language of the system (English Windows)") {
+    const VistaImage image("Wipewell=OFF\r\n", {.userIsAdmin = false});
+    const Process launcher(image.launcher);
+    const DialogDriver refusal = WaitForMessageBox("does not have administrator rights");
+    CHECK(refusal.Text() == "Add Drivers and Utilities Wizard");
+    refusal.Screenshot("launcher-not-admin-english");
+    refusal.PressAndClose(IDOK);
+    CHECK(launcher.WaitForExit() == 0);
+    CHECK_FALSE(PathExists(kWizardRecord));
+}
+
+TEST_CASE("an account without rights is refused even without language files, and the image removed") {
+    const VistaImage image(AccountKeys({"guest", "", "secret"}) + "Wipewell=ON\r\n", {.otherIsAdmin = false});
+    REQUIRE(RemoveTree(image.folder + "KITWRT\\RES"));
+    const Process launcher(image.launcher, "", image.folder);
+    const DialogDriver refusal = WaitForMessageBox("Administrators権限");
+    CHECK(refusal.Text() == "ﾄﾞﾗｲﾊﾞとﾕｰﾃｨﾘﾃｨの追加ｳｨｻﾞｰﾄﾞ");
+    refusal.Screenshot("launcher-not-admin");
+    refusal.PressAndClose(IDOK);
+    CHECK(launcher.WaitForExit() == 0);
+    image.CheckRemoved();
+    CHECK_FALSE(PathExists(kWizardRecord));
+}
