@@ -23,7 +23,7 @@ TEST_CASE("switches are built for each kind without touching paths and names") {
         {9, true, R"(-f"C:\a -b\表" -n PC-01)", R"(/z"+skip" /f"C:\a -b\表" /n PC-01)"},
         {6, true, "abc", "abc +skip"},
         {6, true, "-x", "+skip -x"},
-        {6, true, "/s", "/s +skip"},
+        {6, true, "a/b /s -x", "a/b +skip /s -x"},
         {5, true, R"(PC-01 "a -b" -x -y)", R"(PC-01 "a -b" +skip -x -y)"},
         {-1, true, "PC-01", "PC-01 +skip"},
         {6, false, "-x", "-x"},

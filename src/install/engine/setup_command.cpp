@@ -34,10 +34,8 @@ std::string WrapForInnerSetup(std::string arguments, bool skip) {
 }
 
 std::string InsertSkip(std::string arguments) {
-    for (const size_t position : SwitchPositions(arguments)) {
-        if (arguments[position] == '-') return arguments.insert(position, "+skip ");
-    }
-    return arguments + " +skip";
+    const std::vector<size_t> switches = SwitchPositions(arguments);
+    return switches.empty() ? arguments + " +skip" : arguments.insert(switches.front(), "+skip ");
 }
 
 }  // namespace
