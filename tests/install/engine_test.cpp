@@ -237,6 +237,22 @@ TEST_CASE("a program that hands over is waited for by its report alone") {
     }
 }
 
+TEST_CASE("a cancel waits for a second process that has named its window") {
+    StartEngineRun();
+    const InstallItem& item = AddItem("A", Sample("/record gone /exit", "5"));
+    AddItem("B", Sample());
+    Installer installer;
+    installer.Start();
+    installer.PumpUntil([&] { return PathExists("gone"); });
+    const Process second("6\\Setup.exe", ExpandForSection("%INSTMSGPARAM% /stoppable /waitevent never", ""));
+    installer.PumpUntil([&] { return item.stopWindow != nullptr; });
+
+    GetAppContext().SetExitCode(ExitCode::Cancelled);
+    installer.Send(WM_TIMER);
+    WindowRef(item.stopWindow).Post(item.stopMessage, 1);
+    CHECK(installer.Finish() == "A=2 stopped:1223");
+}
+
 TEST_CASE("a program that lingers after its report does not hold up or disturb the next") {
     StartEngineRun();
     AddItem("A", Sample("/report 0 0 /waitfile next /record gone"));
@@ -257,6 +273,18 @@ TEST_CASE("a program that cannot report is done when it ends, and can be left ru
     CHECK(installer.Finish() == "A B cancelled:1223");
     PutFile(".\\go", "");
     CHECK(WaitUntil([] { return PathExists("survived"); }));
+}
+
+TEST_CASE("an earlier program's reports are not taken for those of a program that cannot report") {
+    StartEngineRun();
+    AddItem("A", "6\\Setup.exe /record started /waitfile go");
+    Installer installer;
+    installer.Start();
+    installer.PumpUntil([&] { return PathExists("started"); });
+    installer.Send(WM_KW_RELEASEWAIT);
+    installer.Send(WM_KW_ITEMDONE, static_cast<WPARAM>(ReportFlag::Failed));
+    PutFile(".\\go", "");
+    CHECK(installer.Finish() == "A complete:0");
 }
 
 TEST_CASE("a program that is not awaited is done once it has started") {

@@ -111,7 +111,8 @@ LRESULT CInstallEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KW_ITEMPROGRESS:
         case WM_KW_ITEMSTATUS:
         case WM_KW_RELEASEWAIT:
-            if (awaitingEnd_) OnReport(message, wParam, lParam);
+            // While a program runs that cannot report, a report is an earlier program's.
+            if (awaitingEnd_ && CanReport(command_)) OnReport(message, wParam, lParam);
             return 0;
         case WM_KW_SETUPEXITED:
             if (awaitingEnd_ && lParam == cookie_) OnSetupExited();
@@ -218,8 +219,10 @@ void CInstallEngine::OnSetupExited() {
 
 void CInstallEngine::CheckForCancel() {
     if (GetAppContext().GetExitCode() != ExitCode::Cancelled) return;
-    // A running program that can report is let finish, so that its result is not lost.
-    if (!CanReport(command_) || WaitForSingleObject(process_->Get(), 0) == WAIT_OBJECT_0) CancelRun();
+    // A running program that can report is let finish, so that its result is not lost. After a hand-over, only the
+    // window that the second process has named shows that it runs.
+    const bool runs = WaitForSingleObject(process_->Get(), 0) != WAIT_OBJECT_0 || IsWindow(current_->stopWindow);
+    if (!CanReport(command_) || !runs) CancelRun();
 }
 
 void CInstallEngine::OnReport(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -54,7 +54,8 @@ protected:
     /// `Stop` was called.
     virtual void OnRunStopped() { Owner().Post(WM_KW_STEPDONE); }
     /// A program has ended without the report that it owed; or somebody has set the exit code to `Cancelled`, and the
-    /// program cannot report or its process is gone. The exit code is `Cancelled`, and the item gets no `OnItemDone`.
+    /// program cannot report, or its process and the window that it named are gone. The exit code is `Cancelled`, and
+    /// the item gets no `OnItemDone`.
     virtual void OnRunCancelled() { Owner().Post(WM_KW_STEPDONE); }
 
     WindowRef Owner() const { return owner_; }
