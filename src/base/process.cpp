@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/file.h"
 #include "base/path.h"
+#include "base/system.h"
 #include "base/text.h"
 
 namespace kw {
@@ -40,13 +42,32 @@ std::string TakeWord(std::string_view text, size_t& position) {
     return word;
 }
 
+/// Windows 9x has no cmd.exe and starts a batch file by itself.
+bool NeedsCommandShell(const std::string& path) {
+    using enum WindowsRelease;
+    const std::string extension = ToUpper(ExtensionOf(path));
+    if (extension != ".BAT" && extension != ".CMD") return false;
+    const WindowsRelease release = QueryWindowsVersion().release;
+    return release != Win95 && release != Win98 && release != Me && IsFile(path);
+}
+
+std::string CommandLineOf(const std::string& path, std::string_view arguments) {
+    const bool needsBlank = !arguments.empty() && !IsBlank(arguments.front());
+    return Quote(path).append(needsBlank ? " " : "").append(arguments);
+}
+
 }  // namespace
 
 KernelHandle StartProcess(std::string_view program, std::string_view arguments, const std::string& folder) {
-    const std::string path = Unquote(program);
-    std::string commandLine = Quote(path);
-    if (!arguments.empty() && !IsBlank(arguments.front())) commandLine += ' ';
-    commandLine += arguments;
+    std::string path = Unquote(program);
+    std::string commandLine = CommandLineOf(path, arguments);
+    if (NeedsCommandShell(path)) {
+        // Windows NT would only put "cmd /c " in front, and cmd drops the first and the last quote of its command,
+        // which tears a quoted path from a quoted argument. So it gets a pair of its own to drop.
+        const std::string command = Quote(CommandLineOf(AbsolutePath(path), arguments));
+        path = SystemFolder() + "cmd.exe";
+        commandLine = "cmd.exe /c " + command;
+    }
 
     STARTUPINFOA startup{sizeof startup};
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -51,11 +51,17 @@ TEST_CASE("quoted programs and batch files start with their arguments unchanged"
     CHECK(run("\"my setup.bat\"" + arguments) == 0);
     CHECK(Trim(FileBytes("batch.txt")) == Trim(arguments));
 
+    // The shell would take this folder's name apart if the path lost its quotes.
+    PutFile(folder + "R&D (x86)\\setup.bat", "@echo %*>other.txt\r\n");
+    CHECK(run("\"R&D (x86)\\setup.bat\" \"a b\"") == 0);
+    CHECK(Trim(FileBytes("other.txt")) == "\"a b\"");
+
     REQUIRE(CopyFileA((SystemFolder() + "cmd.exe").c_str(), "my shell.exe", FALSE));
     CHECK(run("\"my shell.exe\" /c echo" + arguments + ">program.txt") == 0);
     CHECK(Trim(FileBytes("program.txt")) == Trim(arguments));
 
     CHECK(run("missing.exe") == ERROR_FILE_NOT_FOUND);
+    CHECK(run("missing.bat") == ERROR_FILE_NOT_FOUND);
 }
 
 TEST_CASE("the stop message ends the wait and leaves the child running") {
