@@ -42,9 +42,13 @@ bool IsFolder(const std::string& path) {
 
 std::optional<uint64_t> FileSize(const std::string& path) {
     const KernelHandle file = OpenForReading(path);
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!file || !GetFileInformationByHandle(file.Get(), &information)) return {};
-    return JoinHalves(information.nFileSizeHigh, information.nFileSizeLow);
+    if (!file) return {};
+    // Not GetFileInformationByHandle, which some network clients refuse.
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low = GetFileSize(file.Get(), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return {};
+    return JoinHalves(high, low);
 }
 
 KernelHandle OpenForReading(const std::string& path) {
