@@ -23,8 +23,18 @@ std::optional<std::vector<std::string>> ActiveDependants(SC_HANDLE service) {
         [](const ENUM_SERVICE_STATUSA& dependant) { return TextOrEmpty(dependant.lpServiceName); });
 }
 
+bool IsStopping(SC_HANDLE service) {
+    SERVICE_STATUS status;
+    return QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_STOP_PENDING;
+}
+
 StartResult Start(SC_HANDLE service) {
     for (int attempt = 0; attempt < kServiceAttempts; ++attempt) {
+        // A service that is still stopping would answer "already running", and then stay down.
+        if (IsStopping(service)) {
+            Sleep(kServiceRetryMilliseconds);
+            continue;
+        }
         if (!StartServiceA(service, 0, nullptr)) {
             return GetLastError() == ERROR_SERVICE_ALREADY_RUNNING ? StartResult::Running : StartResult::Failed;
         }
