@@ -41,7 +41,6 @@ struct FolderEntry {
     FILETIME lastWrite{};
 
     bool IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
-    bool IsLink() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
 };
 
 /// What a folder holds, without "." and ".."; nothing when it cannot be read to its end.
