@@ -1,0 +1,42 @@
+#include <string>
+
+#include "base/path.h"
+#include "base/text.h"
+#include "standins/zip/pack_folder.h"
+#include "standins/zip/zip_api.h"
+
+namespace kw {
+namespace {
+
+ZipUserFunctions userFunctions;
+std::string rootFolder;
+bool recurse;
+
+bool AsksForRootFolder(const ZipCommand& command) {
+    return !rootFolder.empty() && command.patternCount == 1 && command.patterns && command.patterns[0] &&
+           EqualsNoCase(command.patterns[0], JoinPath(rootFolder, "*.*"));
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int WINAPI ZpInit(const ZipUserFunctions* functions) {
+    if (!functions) return FALSE;
+    userFunctions = *functions;
+    return TRUE;
+}
+
+extern "C" __declspec(dllexport) int WINAPI ZpSetOptions(const ZipOptions* options) {
+    if (!options) return FALSE;
+    rootFolder = options->rootFolder ? options->rootFolder : "";
+    recurse = options->recurse != 0;
+    return TRUE;
+}
+
+extern "C" __declspec(dllexport) ZipResult WINAPI ZpArchive(const ZipCommand* command) {
+    if (!command || !command->archive || !AsksForRootFolder(*command)) return ZipResult::BadRequest;
+    return zip::PackFolder(rootFolder, recurse, command->archive, [](const std::string& name) {
+        if (userFunctions.print) userFunctions.print(name.c_str(), static_cast<unsigned long>(name.size()));
+    });
+}
+
+}  // namespace kw
