@@ -1,0 +1,43 @@
+#include "packbuilder/destination.h"
+
+#include "base/file.h"
+#include "base/path.h"
+#include "package/package_info.h"
+#include "packbuilder/package_scenario.h"
+
+namespace kw {
+namespace {
+
+bool IsUsableLocation(const std::string& path) {
+    if (!IsAbsolutePath(path)) return false;
+    if (path.starts_with("\\\\")) return true;
+    const UINT type = GetDriveTypeA((path.substr(0, 2) + "\\").c_str());
+    return type != DRIVE_NO_ROOT_DIR && type != DRIVE_CDROM && type != DRIVE_RAMDISK;
+}
+
+}  // namespace
+
+BuildResult CreateFolderPath(const std::string& folder) {
+    if (!IsUsableLocation(folder)) return BuildResult::FileError;
+    if (JoinPath(folder, kPackageScenarioFile).size() >= MAX_PATH) return BuildResult::PathTooLong;
+    return CreateFolders(folder) ? BuildResult::Done : BuildResult::FileError;
+}
+
+Destination::Destination(const std::string& path)
+    : folder(WithBackslash(path)),
+      staging(folder + "InstPack"),
+      infoFile(folder + kPackageInfoFile),
+      archive(folder + kPackageArchiveFile) {}
+
+void Destination::RemovePackage() const {
+    RemoveTree(staging);
+    RemoveEntry(infoFile);
+    RemoveEntry(archive);
+}
+
+void Destination::RemoveFolder() const {
+    const std::string path = WithoutBackslash(folder);
+    if (!(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) RemoveEntry(path);
+}
+
+}  // namespace kw

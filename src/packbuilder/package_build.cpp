@@ -1,0 +1,86 @@
+#include "packbuilder/package_build.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/system.h"
+#include "package/progress_dialog.h"
+#include "packbuilder/messages.h"
+#include "packbuilder/resource.h"
+#include "packbuilder/zip_binding.h"
+
+namespace kw {
+
+PackageBuild::PackageBuild(HWND owner, CPackageInfo info, PackageScenario scenario, const std::string& destination)
+    : owner_(owner),
+      info_(std::move(info)),
+      scenario_(std::move(scenario)),
+      destination_(destination),
+      content_(CollectPackageContent(scenario_.entry, ProgramFolder())) {}
+
+std::optional<UINT> PackageBuild::PrepareDestination() const {
+    if (DestinationLiesInContent()) return IDS_BUILD_FAILED;
+    if (PathExists(destination_.folder)) {
+        const auto entries = ListFolder(destination_.folder);
+        if (!entries) return IDS_BUILD_FAILED;
+        if (!entries->empty()) return IDS_DESTINATION_NOT_EMPTY;
+    }
+    const BuildResult result = CreateFolderPath(destination_.staging);
+    if (result != BuildResult::Done) return MessageFor(result);
+    return {};
+}
+
+void PackageBuild::Run() const {
+    const BuildResult result = Stage();
+    if (result == BuildResult::Done) {
+        RunArchiveJob();
+    } else {
+        destination_.RemovePackage();
+        ShowPackageMessage(owner_, MessageFor(result));
+    }
+}
+
+// The copy would find its own output and copy that too.
+bool PackageBuild::DestinationLiesInContent() const {
+    return content_ && std::ranges::any_of(*content_, [&](const ContentItem& item) {
+               return IsInsideFolder(destination_.folder, item.source);
+           });
+}
+
+BuildResult PackageBuild::Stage() const {
+    if (!SavePackageInfo(info_, destination_.infoFile)) return BuildResult::InfoFileError;
+    const std::string scenarioPath = JoinPath(destination_.staging, kPackageScenarioFile);
+    if (!WriteScenarioSkeleton(scenario_, scenarioPath) || !WriteScenarioKeys(scenario_, scenarioPath)) {
+        return BuildResult::FileError;
+    }
+    return content_ ? RunCopyJob() : BuildResult::FileError;
+}
+
+BuildResult PackageBuild::RunCopyJob() const {
+    BuildResult result = BuildResult::FileError;
+    ProgressDialog progress(IDD_PROGRESS, IDC_PROGRESS_STATUS, owner_);
+    progress.Run([&](JobState& job) { result = CopyContent(*content_, destination_.staging, job); });
+    return progress.WasCancelled() ? BuildResult::Cancelled : result;
+}
+
+void PackageBuild::RunArchiveJob() const {
+    std::optional<UINT> failure = IDS_ZIP_FAILED;
+    ProgressDialog progress(IDD_PROGRESS, IDC_PROGRESS_STATUS, owner_);
+    progress.Run([&](JobState& job) { failure = ZipDllArchive(destination_.archive, destination_.staging, job); });
+
+    if (progress.WasCancelled()) {
+        destination_.RemovePackage();
+        destination_.RemoveFolder();
+        ShowPackageMessage(owner_, IDS_BUILD_CANCELLED);
+    } else if (failure) {
+        destination_.RemovePackage();
+        MessageBoxA(owner_, LoadOwnString(*failure).c_str(), "QZPack", MB_ICONEXCLAMATION);
+    } else {
+        RemoveTree(destination_.staging);
+        ShowPackageMessage(owner_, IDS_BUILD_DONE, MB_ICONINFORMATION);
+    }
+}
+
+}  // namespace kw

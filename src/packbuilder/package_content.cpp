@@ -1,0 +1,72 @@
+#include "packbuilder/package_content.h"
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/text.h"
+
+namespace kw {
+namespace {
+
+constexpr char kWizardFolder[] = "kitwrt";
+
+constexpr size_t kLongestFilePath = MAX_PATH - 1;
+/// Windows leaves room in every folder for an 8.3 name.
+constexpr size_t kLongestFolderPath = kLongestFilePath - 12;
+
+std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
+    if (!entry.IsPortClient()) return {{entry.imageFolder, entry.FolderInPackage(), true}};
+
+    std::vector<ContentItem> disks;
+    const std::string parent = ParentFolder(entry.imageFolder);
+    for (const FolderEntry& found : ListFolder(parent).value_or(std::vector<FolderEntry>())) {
+        if (found.IsFolder() && StartsWithNoCase(found.name, "disk")) {
+            disks.push_back({JoinPath(parent, found.name), JoinPath(entry.FolderInPackage(), found.name), true});
+        }
+    }
+    return disks;
+}
+
+BuildResult CopyOneFile(const std::string& source, const std::string& target, JobState& job) {
+    if (job.IsCancelled()) return BuildResult::Cancelled;
+    if (target.size() > kLongestFilePath) return BuildResult::PathTooLong;
+    job.SetStatus(source);
+    return CopyFileA(source.c_str(), target.c_str(), FALSE) ? BuildResult::Done : BuildResult::FileError;
+}
+
+BuildResult CopyFolderTree(const std::string& source, const std::string& target, JobState& job) {
+    if (job.IsCancelled()) return BuildResult::Cancelled;
+    if (target.size() > kLongestFolderPath) return BuildResult::PathTooLong;
+    const auto entries = ListFolder(source);
+    if (!entries || !CreateFolders(target)) return BuildResult::FileError;
+    for (const FolderEntry& entry : *entries) {
+        const auto copy = entry.IsFolder() ? CopyFolderTree : CopyOneFile;
+        const BuildResult result = copy(JoinPath(source, entry.name), JoinPath(target, entry.name), job);
+        if (result != BuildResult::Done) return result;
+    }
+    return BuildResult::Done;
+}
+
+}  // namespace
+
+std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,
+                                                              const std::string& builderFolder) {
+    const std::vector<ContentItem> product = ProductContent(entry);
+    if (product.empty()) return {};
+    std::vector<ContentItem> items = {
+        {JoinPath(JoinPath(builderFolder, "setupfiles"), kLauncherFile), kLauncherFile, false},
+        {JoinPath(builderFolder, kWizardFolder), kWizardFolder, true},
+    };
+    items.insert(items.end(), product.begin(), product.end());
+    return items;
+}
+
+BuildResult CopyContent(std::span<const ContentItem> items, const std::string& staging, JobState& job) {
+    for (const ContentItem& item : items) {
+        const auto copy = item.isFolder ? CopyFolderTree : CopyOneFile;
+        const BuildResult result = copy(item.source, JoinPath(staging, item.destination), job);
+        if (result != BuildResult::Done) return result;
+    }
+    return BuildResult::Done;
+}
+
+}  // namespace kw

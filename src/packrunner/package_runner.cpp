@@ -1,0 +1,128 @@
+#include "packrunner/package_runner.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <utility>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "packrunner/confirmation.h"
+#include "packrunner/extraction.h"
+#include "packrunner/running_programs.h"
+#include "packrunner/update_decision.h"
+
+namespace kw {
+
+PackageRunner::PackageRunner(QZInstCommandLine commandLine, std::string tempFolder)
+    : commandLine_(std::move(commandLine)), tempFolder_(std::move(tempFolder)) {}
+
+void PackageRunner::Run() {
+    SYSTEMTIME start;
+    GetLocalTime(&start);
+    const RunnerResult result = OfferPackage();
+    // After a start the launcher runs from the work folder, and the clean-up tool removes it.
+    if (result != RunnerResult::Started && !workFolder_.empty()) RemoveTree(workFolder_);
+    WriteResultLog(tempFolder_, FormatLogTime(start), commandLine_, result);
+    ShowFailure(result);
+}
+
+RunnerResult PackageRunner::OfferPackage() {
+    if (commandLine_.infoFilePath.empty()) return RunnerResult::SyntaxError;
+    WaitInstallNowClear();
+    if (!PathExists(commandLine_.infoFilePath)) return RunnerResult::NoInfoFile;
+    const auto package = ReadPackageInfo(commandLine_.infoFilePath);
+    if (!package) return RunnerResult::InvalidInfo;
+    if (package->version != kPackageFormatVersion) return RunnerResult::WrongFormat;
+
+    InstalledProducts installed = ReadInstalledProducts();
+    const Update update = DecideUpdate(*package, installed, commandLine_.newInstallMode);
+    if (update == Update::None) return RunnerResult::NotNeeded;
+
+    if (installed.client.name.empty()) installed.client.name = FindClientProductName(CommonProgramsFolder());
+    const Confirmation confirmation = MakeConfirmation(update, *package, installed);
+    productTitle_ = confirmation.title;
+    if (ShowBox(confirmation.question, MB_ICONINFORMATION | MB_YESNO) != IDYES) return RunnerResult::Declined;
+
+    if (ConflictsWithOldProduct(*package, installed) && IsOldProductInstalled()) return RunnerResult::OldProduct;
+    return InstallPackage(package->variant.type, installed);
+}
+
+RunnerResult PackageRunner::InstallPackage(PackageType type, const InstalledProducts& installed) {
+    const std::string archiveCopy = JoinPath(tempFolder_, kPackageArchiveFile);
+    if (!CreateWorkFolder() || !CopyPackage(archiveCopy)) return RunnerResult::CopyFailed;
+    const bool extracted = ExtractPackage(archiveCopy, workFolder_, productTitle_);
+    RemoveEntry(archiveCopy);
+    if (!extracted) return RunnerResult::ExtractionFailed;
+    if (!WaitRunningApps(type, installed)) return RunnerResult::AppsRunning;
+    return StartSetup() ? RunnerResult::Started : RunnerResult::StartFailed;
+}
+
+bool PackageRunner::CreateWorkFolder() {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string folder = JoinPath(tempFolder_, "QZInst") + (attempt == 0 ? "" : std::to_string(attempt - 1));
+        if (PathExists(folder)) continue;
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) return false;
+        workFolder_ = folder;
+        return true;
+    }
+    return false;
+}
+
+// The shell's copy shows its progress, which matters for a large package on a slow network.
+bool PackageRunner::CopyPackage(const std::string& target) const {
+    const std::string source = FolderOf(AbsolutePath(commandLine_.infoFilePath)) + kPackageArchiveFile;
+    // The copy is deleted after the extraction, so it must not be the package itself.
+    if (EqualsNoCase(source, target)) return false;
+
+    // Each of these is a list of paths that ends with an empty one.
+    const std::string from = source + '\0';
+    const std::string to = target + '\0';
+    SHFILEOPSTRUCTA copy{
+        .wFunc = FO_COPY, .pFrom = from.c_str(), .pTo = to.c_str(), .fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR};
+    // A copy that the user stopped may give 0 all the same.
+    if (SHFileOperationA(&copy) != 0 || copy.fAnyOperationsAborted) return false;
+    SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, tempFolder_.c_str(), nullptr);
+    return true;
+}
+
+bool PackageRunner::WaitRunningApps(PackageType type, const InstalledProducts& installed) const {
+    while (true) {
+        const std::vector<std::string> names = CollectRunningApps(RunningProgramFiles(), type, installed);
+        if (names.empty()) return true;
+        const std::string question =
+            LoadOwnString(IDS_APPS_RUNNING) + "\n\n" + Join(names, "\n") + "\n\n" + LoadOwnString(IDS_CLOSE_APPS);
+        if (ShowBox(question, MB_ICONWARNING | MB_YESNO) != IDYES) {
+            ShowBox(LoadOwnString(IDS_AGAIN_AT_LOGON), MB_ICONINFORMATION);
+            return false;
+        }
+    }
+}
+
+bool PackageRunner::StartSetup() const {
+    const KernelHandle launcher = StartProcess(JoinPath(workFolder_, kLauncherFile), "", workFolder_);
+    if (!launcher) return false;
+    WaitForInputIdle(launcher.Get(), INFINITE);
+    return true;
+}
+
+void PackageRunner::ShowFailure(RunnerResult result) const {
+    using enum RunnerResult;
+    if (result == CopyFailed || result == ExtractionFailed || result == StartFailed) {
+        ShowBox(ResultText(result), MB_ICONERROR);
+    } else if (result == OldProduct) {
+        ShowBox(Substitute(LoadOwnString(IDS_OLD_PRODUCT_FOUND), LoadOwnString(IDS_OLD_PRODUCT_NAME)) + "\n" +
+                    LoadOwnString(IDS_UNINSTALL_OLD_PRODUCT),
+                MB_ICONWARNING);
+    }
+}
+
+int PackageRunner::ShowBox(const std::string& text, UINT style) const {
+    return MessageBoxA(nullptr, text.c_str(), productTitle_.c_str(), style);
+}
+
+}  // namespace kw
