@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "../switches.h"
 #include "base/file.h"
 #include "base/message_loop.h"
 #include "base/path.h"
@@ -44,12 +45,6 @@ constexpr UINT kStopMessage = WM_APP + 1;
 constexpr DWORD kPollMilliseconds = 20;
 
 using Values = std::span<const std::string>;
-
-/// The hexadecimal number behind a switch such as "+W:".
-unsigned long NumberAfter(std::string_view arguments, std::string_view name) {
-    const size_t position = Find(arguments, name);
-    return position == kNotFound ? 0 : ParseHex(arguments.substr(position + name.size()));
-}
 
 bool AddRebootAction(const std::string& command) {
     const std::string path = TempFolder() + kRebootActionFile;
