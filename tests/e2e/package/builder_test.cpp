@@ -1,0 +1,181 @@
+#include "base/profile.h"
+#include "common/credentials/scrambler.h"
+#include "e2e/package/gate.h"
+#include "e2e/package/programs.h"
+#include "package/package_info.h"
+#include "support/product_image.h"
+
+namespace kw::test {
+namespace {
+
+constexpr char kFailed[] = "作成に失敗しました";
+constexpr char kCancelled[] = "作成を中止しました";
+
+/// A builder folder whose launcher and wizard are mere files, an image, and a destination that does not exist yet.
+struct Workshop {
+    Workshop() {
+        for (const std::string file : {"QZPack.exe", "QZPack.dat", "ZIP32.DLL"}) {
+            PutFile(tools + file, FileBytes(BuildPath("stage\\builder\\" + file)));
+        }
+        PutFile(tools + "setupfiles\\QZSetup.exe", "launcher");
+        PutFile(tools + "kitwrt\\RES\\texts", "wizard");
+    }
+
+    const std::string home = NewFolder();
+    const std::string tools = home + "builder\\";
+    const std::string setup = PutProductImage(home + "image");
+    const std::string destination = home + "new\\配布表";
+};
+
+/// The package's archive as unzip extracts it.
+std::string Unzipped(const std::string& destination) {
+    CHECK(NamesIn(destination) == Strings{"InstPack.dat", "InstPack.ini"});
+    const std::string folder = NewFolder();
+    REQUIRE(RunOnHost(folder, "unzip -q '" + HostPath(destination + "\\InstPack.dat") + "'") == 0);
+    return folder;
+}
+
+DialogDriver WaitForProgress(const std::string& status) {
+    // The dialog of the copy gives way to that of the archive.
+    DialogDriver progress;
+    REQUIRE(WaitUntil([&] {
+        progress = WaitForDialog(kBuilderStatus);
+        return progress.Item(kBuilderStatus).Text().starts_with(status);
+    }));
+    return progress;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Workshop, "the builder makes one package after another, each of its own product") {
+    const Builder builder(tools);
+    CHECK_FALSE(builder.dialog.Item(kExecute).IsEnabled());
+    CHECK_FALSE(builder.dialog.Item(kUser).IsEnabled());
+    builder.dialog.Screenshot("builder-empty");
+
+    const std::string client = PutProductImage(home + "client\\Disk1", "EXP", "Z");
+    PutFile(home + "client\\disk2\\more.cab", "");
+    builder.Execute(client, home + "first");
+    Answer(kBuilt);
+    const std::string first = Unzipped(home + "first");
+    CHECK(NamesIn(first + "Softwares\\VANE") == Strings{"Disk1", "disk2"});
+    CHECK(ReadProfileValue(first + "Scenario.ini", "Generic", "AnotherAuthority") == "OFF");
+
+    builder.GiveAccount("admin", "秘密 secret", "秘密 secret");
+    builder.Execute(PutProductImage(home + "export", "EXP", "X"), destination);
+    Answer(kBuilt);
+    builder.dialog.Screenshot("builder-filled");
+    CHECK(builder.dialog.Item(kPassword).Send(EM_GETPASSWORDCHAR) != 0);
+    CHECK(builder.dialog.Item(kConfirmation).Send(EM_GETPASSWORDCHAR) != 0);
+
+    const std::string second = Unzipped(destination);
+    CHECK(NamesIn(second) == Strings{"QZSetup.exe", "Scenario.ini", "Softwares", "kitwrt"});
+    CHECK(NamesIn(second + "Softwares") == Strings{"VELTISDSK"});
+    CHECK(RunOnHost(home, "diff -r export '" + HostPath(second + "Softwares\\VELTISDSK\\export") + "'") == 0);
+    CHECK(ReadIniSectionNames(second + "Scenario.ini") == Strings{"Generic", "Install.Veltis Lumenfold"});
+    std::string password;
+    CHECK(UnscrambleText(ReadProfileValue(second + "Scenario.ini", "Generic", "Password").value(), password) == S_OK);
+    CHECK(password == "秘密 secret");
+    const CPackageInfo info = ReadPackageInfo(destination + "\\InstPack.ini").value();
+    CHECK(MakeEditionSuffix(info.variant) == "EXP_X");
+    CHECK(info.release.productVersion == "5.2.0.0");
+
+    builder.dialog.PressAndClose(IDCANCEL);
+    CHECK(builder.process.WaitForExit() == 0);
+}
+
+TEST_CASE_FIXTURE(Workshop, "the builder refuses bad input before it writes anything") {
+    const Builder builder(tools);
+    const auto refuses = [&](const std::string& program, const std::string& folder, const char* message, int focus) {
+        builder.Execute(program, folder);
+        Answer(message);
+        CHECK(WaitUntil([&] { return builder.dialog.FocusedId() == focus; }));
+    };
+    refuses("", destination, "見つかりません", kSetupPath);
+    refuses(home + "image\\SETUP.INI", destination, "setup.exeを指定", kSetupPath);
+    refuses(PutFile(home + "other\\setup.exe", ""), destination, "対応していない", kSetupPath);
+    refuses(setup, home + "other", "空のフォルダ", kDestination);
+    refuses(setup, home + "IMAGE\\CUSTOM\\..\\out", kFailed, kDestination);
+    refuses(setup, tools + "kitwrt\\out", kFailed, kDestination);
+    refuses(setup, "Q:\\no drive", kFailed, kDestination);
+    builder.GiveAccount("", "a", "a");
+    refuses(setup, destination, "ユーザー名", kUser);
+    builder.GiveAccount("admin", "secret", "Secret");
+    refuses(setup, destination, "一致していません", kPassword);
+
+    CHECK(NamesIn(home) == Strings{"builder", "image", "other"});
+    CHECK(NamesIn(home + "other") == Strings{"setup.exe"});
+    CHECK_FALSE((PathExists(home + "image\\out") || PathExists(tools + "kitwrt\\out")));
+}
+
+TEST_CASE_FIXTURE(Workshop, "a build that fails leaves the destination empty") {
+    const Builder builder(tools);
+    builder.GiveAccount("admin", "secret", "secret");
+    const auto fails = [&](const std::string& program, const char* message) {
+        builder.Execute(program, destination);
+        Answer(message);
+        CHECK(NamesIn(destination) == Strings{});
+    };
+    fails(PutProductImage(home + "client\\no disks", "DOM", "Z"), kFailed);
+    REQUIRE(RunOnHost(home, "mv builder/kitwrt builder/away") == 0);
+    fails(setup, kFailed);
+    REQUIRE(RunOnHost(home, "mv builder/away builder/kitwrt") == 0);
+    PutFile(tools + "ZIP32.DLL", "not a library");
+    fails(setup, "dll error");
+    REQUIRE(RemoveEntry(tools + "ZIP32.DLL"));
+    fails(setup, "dll not found");
+}
+
+TEST_CASE_FIXTURE(Workshop, "Cancel during the copy empties the destination") {
+    // Each folder links twice to the next, so that the copy has millions of files to go.
+    REQUIRE(RunOnHost(home,
+                      "for i in $(seq 24); do mkdir $i && touch $i/file && ln -s ../$((i + 1)) $i/a && "
+                      "ln -s ../$((i + 1)) $i/b; done; mkdir 25 && ln -s ../1 image/endless") == 0);
+    const Builder builder(tools);
+    builder.Execute(setup, destination);
+    const DialogDriver progress = WaitForProgress(home + "image\\endless");
+    progress.Screenshot("builder-progress");
+    progress.Press(IDCANCEL);
+    Answer(kCancelled);
+    CHECK(NamesIn(destination) == Strings{});
+}
+
+TEST_CASE_FIXTURE(Workshop, "Cancel during the archive removes the destination, and the next build works") {
+    PutFile(tools + "ZIP32.DLL", FileBytes(ProgramFolder() + "gate.dll"));
+    const Builder builder(tools);
+    builder.Execute(setup, destination);
+    const DialogDriver progress = WaitForProgress(kGateText);
+    progress.Press(IDCANCEL);
+    REQUIRE(WaitUntil([&] { return !progress.Item(IDCANCEL).IsEnabled(); }));
+    CHECK(IsWindowVisible(progress.Handle()));
+    PutFile(kGateFile, "");
+    Answer(kCancelled);
+    CHECK_FALSE(PathExists(destination));
+
+    builder.dialog.Press(kExecute);
+    Answer(kBuilt);
+    Unzipped(destination);
+}
+
+TEST_CASE_FIXTURE(Workshop, "browsing asks again until the image is valid") {
+    const Builder builder(tools);
+    const auto choose = [](const std::string& path) {
+        constexpr int kFileName = 0x47C;
+        const DialogDriver open = WaitForDialog(kFileName);
+        open.Item(kFileName).Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        open.PressAndClose(IDOK);
+    };
+    builder.dialog.Press(kBrowseSetup);
+    choose(tools + "QZPack.exe");
+    Answer("setup.exeを指定");
+    choose(setup);
+    CHECK(WaitUntil([&] { return builder.dialog.Item(kSetupPath).Text() == setup; }));
+
+    constexpr int kFolderTree = 0x3741;
+    builder.dialog.Press(kBrowseDestination);
+    WaitForDialog(kFolderTree).PressAndClose(IDOK);
+    CHECK(WaitUntil([&] { return builder.dialog.Item(kExecute).IsEnabled(); }));
+    CHECK(EndsWith(builder.dialog.Item(kDestination).Text(), "\\"));
+}
+
+}  // namespace kw::test

@@ -1,0 +1,207 @@
+#include <regex>
+
+#include "base/profile.h"
+#include "base/registry.h"
+#include "base/system.h"
+#include "e2e/package/gate.h"
+#include "e2e/package/programs.h"
+#include "package/package_info.h"
+
+namespace kw::test {
+namespace {
+
+constexpr char kAskUpdate[] = "ﾊﾞｰｼﾞｮﾝｱｯﾌﾟを行いますか？";
+constexpr char kStarted[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動成功";
+constexpr char kExtractionFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ解凍ｴﾗｰ";
+constexpr char kCopyFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞﾀﾞｳﾝﾛｰﾄﾞｴﾗｰ";
+
+void SetMachineValue(const std::string& key, const std::string& name, const std::string& text) {
+    REQUIRE(RegistryKey::Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\" + key, KEY_WRITE).SetText(name, text));
+}
+
+void SetDocumentValue(const std::string& name, const std::string& text) {
+    SetMachineValue("TARVO\\Corbelin\\Desk\\Version", name, text);
+}
+
+/// A machine with version 5.1, and a package made by zip whose launcher is the sample product's setup program.
+struct Client {
+    Client() {
+        SetDocumentValue("Version", "5.1");
+        SetDocumentValue("SYSTEMVERSION", "5.1");
+        SetDocumentValue("Model", "Type-X");
+        SetDocumentValue("Name", "TARVO Veltis Lumenfold");
+        REQUIRE(SavePackageInfo({.release = {"5.2", "7.5", "Veltis Lumenfold", "Client", "Veltis", "5.0"}}, info));
+        CopyTree(BuildPath("samples\\Lumenfold"), share + "content");
+        REQUIRE(RunOnHost(share + "content", "mv setup.exe QZSetup.exe && zip -qr ../InstPack.dat .") == 0);
+    }
+
+    Process Start(const std::string& runner = RunnerPath()) const { return Process(runner, Quote(info)); }
+    std::string Failure(const std::string& text) const { return "NG," + text + "," + info; }
+
+    /// Agrees to the update and sees it fail with this text.
+    void CheckFails(const std::string& text, const std::string& runner = RunnerPath()) const {
+        const Process process = Start(runner);
+        Answer(kAskUpdate, IDYES);
+        Answer(text);
+        CHECK(ResultOf(process) == Failure(text));
+        CHECK(NamesIn(TempFolder()) == Strings{});
+    }
+
+    /// A copy of the runner that carries other bytes for its library.
+    std::string RunnerWith(const std::string& library, uint32_t length) const {
+        return PutFile(share + "QZInst.exe", FileBytes(RunnerPath()) + library +
+                                                 std::string(reinterpret_cast<char*>(&length), sizeof length));
+    }
+
+    const std::string share = NewFolder();
+    const std::string info = share + "InstPack.ini";
+    const std::string archive = share + "InstPack.dat";
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Client, "the runner unpacks into a free folder and starts the launcher") {
+    PutFile(TempFolder() + "QZInst\\earlier", "");
+    PutFile(TempFolder() + "QZInst0", "");
+    PutFile(TempFolder() + "InstPack.dat", "left over");
+    const Process runner(RunnerPath(), "InstPack.ini", share);
+    const DialogDriver question = WaitForMessageBox("V5.1");
+    CHECK(question.Text() == "Veltis Lumenfold");
+    question.Screenshot("runner-question");
+    question.PressAndClose(IDYES);
+    CHECK(ResultOf(runner) == std::string("OK,") + kStarted + ",InstPack.ini");
+    CHECK(NamesIn(TempFolder()) == Strings{"QZInst", "QZInst0", "QZInst1"});
+    CHECK(RunOnHost(share, "diff -r -x unzip32.dll content '" + HostPath(TempFolder() + "QZInst1") + "'") == 0);
+    CHECK(IsFile(archive));
+    CHECK(WaitUntil([] {
+        return RegistryKey::Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TARVO\\Corbelin\\Desk\\Version", KEY_READ)
+                   .Text("SYSTEMVERSION") == "5.2.0.0";
+    }));
+}
+
+TEST_CASE_FIXTURE(Client, "a run that needs no user logs why it ended") {
+    CHECK(ResultOf(Process(RunnerPath(), "-n")) == "NG,syntax error,,N-mode");
+    CHECK(ResultOf(Process(RunnerPath(), "missing.ini")) == "NG,情報ﾌｧｲﾙの取得失敗,missing.ini");
+    SetDocumentValue("SYSTEMVERSION", "5.2.1");
+    CHECK(ResultOf(Start()) == "OK,ﾊﾞｰｼﾞｮﾝｱｯﾌﾟの必要なし," + info);
+    REQUIRE(WriteProfileValue(info, "Common", "Version", "1.00"));
+    CHECK(ResultOf(Start()) == Failure("情報ﾌｧｲﾙのﾊﾞｰｼﾞｮﾝ不正"));
+    REQUIRE(WriteProfileValue(info, "Version", "UpdatePatch", "yes"));
+    CHECK(ResultOf(Start()) == Failure("情報ﾌｧｲﾙの内容不正"));
+
+    for (int run = 0; run < 2; ++run) Process(RunnerPath()).WaitForExit();
+    const std::string line =
+        R"(\d+/\d+/\d+ \d+:\d\d,)" + ComputerName() + "," + LoggedOnUserName() + ",NG,syntax error,\r\n";
+    CHECK(std::regex_match(FileBytes(RunnerLog()), std::regex(line + line)));
+}
+
+TEST_CASE("the runner does nothing before Windows 2000") {
+    for (const std::string version : {"win95", "win98", "nt40", "win2k", "win2003", "vista", "win7"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        CHECK(Process(RunnerPath()).WaitForExit() == 0);
+        CHECK(PathExists(RunnerLog()) == (version != "win95" && version != "win98" && version != "nt40"));
+        RemoveEntry(RunnerLog());
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "the runner waits for another install, and takes No for an answer") {
+    SetMachineValue("TARVO\\IS\\Common\\TMP", "Installnow", "1");
+    const Process runner = Start();
+    CHECK_FALSE(WaitUntil([&] { return FindDialog(IDYES) || !runner.IsRunning(); }, 2500));
+    SetMachineValue("TARVO\\IS\\Common\\TMP", "Installnow", "");
+    Answer(kAskUpdate, IDNO);
+    CHECK(ResultOf(runner) == Failure("ﾕｰｻﾞｰｷｬﾝｾﾙ(ｲﾝｽﾄｰﾙ確認）"));
+    CHECK(NamesIn(TempFolder()) == Strings{});
+}
+
+TEST_CASE_FIXTURE(Client, "the old product blocks the update") {
+    SetMachineValue("Microsoft\\Windows\\CurrentVersion\\Uninstall\\{6F1B7C52-3A9E-4D08-B5C4-91E27A0D83F6}", "", "");
+    const Process runner = Start();
+    Answer(kAskUpdate, IDYES);
+    Answer("旧ﾊﾞｰｼﾞｮﾝの TARVO Sheaf Craft が");
+    CHECK(ResultOf(runner) == Failure("旧Sheaf Craft導入済み"));
+}
+
+TEST_CASE_FIXTURE(Client, "a bad package fails with its own code and leaves nothing") {
+    const std::string good = FileBytes(archive);
+    PutFile(archive, good.substr(0, good.size() / 2));
+    CheckFails(kExtractionFailed);
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 1;
+    PutFile(archive, flipped);
+    CheckFails(kExtractionFailed);
+
+    REQUIRE(RunOnHost(share + "content", "rm ../InstPack.dat && zip -q ../InstPack.dat QZSetup.exe ../InstPack.ini") ==
+            0);
+    CheckFails(kExtractionFailed);
+
+    REQUIRE(RunOnHost(share + "content", "rm ../InstPack.dat && zip -q ../InstPack.dat SETUP.INI") == 0);
+    CheckFails("ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗");
+
+    REQUIRE(RemoveEntry(archive));
+    CheckFails(kCopyFailed);
+}
+
+TEST_CASE_FIXTURE(Client, "a package in the temporary folder is not taken for its own copy") {
+    PutFile(TempFolder() + "InstPack.dat", FileBytes(archive));
+    const Process runner(RunnerPath(), Quote(PutFile(TempFolder() + "InstPack.ini", FileBytes(info))));
+    Answer(kAskUpdate, IDYES);
+    Answer(kCopyFailed);
+    ResultOf(runner);
+    CHECK(NamesIn(TempFolder()) == Strings{"InstPack.dat", "InstPack.ini"});
+}
+
+TEST_CASE_FIXTURE(Client, "a runner with a broken library fails cleanly") {
+    CheckFails(kExtractionFailed, RunnerWith("", 0x7FFFFFFF));
+    const std::pair<std::string, const char*> libraries[] = {
+        {"not a library", "展開中にエラー"}, {FileBytes(BuildPath("stage\\builder\\ZIP32.DLL")), "\"UNZIP32.DLL\""}};
+    for (const auto& [library, message] : libraries) {
+        const Process runner = Start(RunnerWith(library, library.size()));
+        Answer(kAskUpdate, IDYES);
+        Answer(message);
+        Answer(kExtractionFailed);
+        CHECK(ResultOf(runner) == Failure(kExtractionFailed));
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "Cancel during the extraction starts nothing") {
+    constexpr int kStatus = 1000;
+    const std::string gate = FileBytes(ProgramFolder() + "gate.dll");
+    const Process runner = Start(RunnerWith(gate, gate.size()));
+    Answer(kAskUpdate, IDYES);
+    const DialogDriver progress = WaitForDialog(kStatus);
+    REQUIRE(WaitUntil([&] { return progress.Item(kStatus).Text() == kGateText; }));
+    progress.Screenshot("runner-progress");
+    progress.PressKey(VK_ESCAPE);
+    REQUIRE(WaitUntil([&] { return !progress.Item(IDCANCEL).IsEnabled(); }));
+    CHECK(IsWindowVisible(progress.Handle()));
+    PutFile(kGateFile, "");
+    Answer(kExtractionFailed);
+    CHECK(ResultOf(runner) == Failure(kExtractionFailed));
+    CHECK(NamesIn(TempFolder()) == Strings{});
+}
+
+TEST_CASE_FIXTURE(Client, "the runner asks until the product's programs are closed") {
+    const Process viewer(PutFile(share + "vlview.EXE", FileBytes(BuildPath("samples\\Setup.exe"))), "/waitevent never");
+    REQUIRE(WaitUntil([] { return static_cast<bool>(KernelHandle(OpenEventA(SYNCHRONIZE, FALSE, "never"))); }));
+
+    const Process givenUp = Start();
+    Answer(kAskUpdate, IDYES);
+    WaitForMessageBox("Veltis Viewer").Screenshot("runner-running");
+    Answer("Veltis Viewer", IDYES);
+    Answer("Veltis Viewer", IDNO);
+    Answer("次回ﾛｸﾞｵﾝ時");
+    CHECK(ResultOf(givenUp) == Failure("ﾕｰｻﾞｰｷｬﾝｾﾙ（ｱﾌﾟﾘ起動中）"));
+    CHECK(NamesIn(TempFolder()) == Strings{});
+
+    const Process continued = Start();
+    Answer(kAskUpdate, IDYES);
+    const DialogDriver question = WaitForMessageBox("Veltis Viewer");
+    viewer.Kill();
+    question.PressAndClose(IDYES);
+    CHECK(ResultOf(continued) == std::string("OK,") + kStarted + "," + info);
+}
+
+}  // namespace kw::test

@@ -1,0 +1,76 @@
+#include <algorithm>
+
+#include "base/file.h"
+#include "packbuilder/destination.h"
+#include "packbuilder/package_content.h"
+#include "support/system.h"
+
+namespace kw::test {
+namespace {
+
+/// A path below `folder` of exactly this length.
+std::string PathOfLength(const std::string& folder, size_t length) {
+    return folder + std::string(length - folder.size(), 'x');
+}
+
+}  // namespace
+
+TEST_CASE("the port client takes every disk folder beside its own, and needs one") {
+    const std::string image = NewFolder();
+    const PackInstallEntry entry = DetectPackageProduct(PackageType::Z, PutFile(image + "data\\setup.exe", ""));
+    PutFile(image + "disk.txt", "");
+    CHECK_FALSE(CollectPackageContent(entry, "C:\\builder").has_value());
+
+    for (const char* disk : {"Disk1", "DISK2", "diskette"}) REQUIRE(CreateFolders(image + disk));
+    const auto content = CollectPackageContent(entry, "C:\\builder");
+    Strings destinations;
+    for (const ContentItem& item : content.value()) destinations.push_back(item.destination);
+    std::ranges::sort(destinations);
+    CHECK(destinations == Strings{"QZSetup.exe", "Softwares\\VANE\\DISK2", "Softwares\\VANE\\Disk1",
+                                  "Softwares\\VANE\\diskette", "kitwrt"});
+}
+
+TEST_CASE("the copy stops at what is missing or would get too long a path") {
+    const std::string source = NewFolder();
+    PutFile(source + "123456789.12", "");
+    const auto copy = [](const std::string& from, bool isFolder, size_t targetLength) {
+        const std::string staging = NewFolder();
+        const ContentItem items[] = {{from, std::string(targetLength - staging.size(), 'x'), isFolder}};
+        JobState job;
+        return CopyContent(items, staging, job);
+    };
+    CHECK(copy(source, true, 246) == BuildResult::Done);
+    CHECK(copy(source, true, 247) == BuildResult::PathTooLong);
+    CHECK(copy(NewFolder(), true, 247) == BuildResult::Done);
+    CHECK(copy(NewFolder(), true, 248) == BuildResult::PathTooLong);
+    CHECK(copy(source + "missing", true, 50) == BuildResult::FileError);
+    CHECK(copy(source + "missing", false, 50) == BuildResult::FileError);
+}
+
+TEST_CASE("a destination must be absolute, on a drive that exists, and short enough") {
+    const std::string home = NewFolder();
+    for (const char* path : {"relative", ".\\here", "\\rooted", "C:relative", "Q:\\no drive"}) {
+        CHECK(CreateFolderPath(path) == BuildResult::FileError);
+    }
+    CHECK(CreateFolderPath(PutFile(home + "file", "") + "\\below") == BuildResult::FileError);
+    CHECK(CreateFolderPath(PathOfLength(home + "a\\b\\", 247)) == BuildResult::PathTooLong);
+    CHECK_FALSE(PathExists(home + "a"));
+    CHECK(CreateFolderPath(PathOfLength(home + "a\\b\\", 246)) == BuildResult::Done);
+}
+
+TEST_CASE("cleaning a destination enters no link and spares the files of others") {
+    const std::string outside = PutFile(NewFolder() + "keep\\file", "");
+    const Destination destination(NewFolder());
+    PutFile(destination.infoFile, "");
+    PutFile(destination.archive, "");
+    PutFile(destination.folder + "foreign.txt", "");
+    REQUIRE(CreateFolders(destination.staging));
+    MakeFolderLink(destination.staging + "\\link", outside + "\\..");
+    destination.RemovePackage();
+    destination.RemoveFolder();
+    CHECK(IsFile(outside));
+    CHECK(IsFile(destination.folder + "foreign.txt"));
+    CHECK_FALSE((PathExists(destination.infoFile) || PathExists(destination.archive)));
+}
+
+}  // namespace kw::test
