@@ -1,6 +1,7 @@
 #include "common/string_table.h"
 
 #include "base/system.h"
+#include "base/text.h"
 #include "common/app_context.h"
 #include "common/key_file.h"
 
@@ -25,7 +26,7 @@ std::string GetResStringKitwrt(TextId id) {
 }
 
 std::string GetLanguageDisplayName(std::string_view language) {
-    return GetResString({0, std::string("IDS_DISPLAYLANG_").append(language)});
+    return GetResString({0, "IDS_DISPLAYLANG_" + ToUpper(language)});
 }
 
 std::string ResourceFileName(std::string_view languageCode) {

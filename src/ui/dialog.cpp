@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include "ui/window.h"
+
 namespace kw {
 namespace {
 
@@ -48,7 +50,9 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND handle, UINT message, WPARAM wParam, LP
 INT_PTR Dialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     // A handler that pumps messages may outlive this object, so no member is touched after one has run.
     const HWND handle = handle_;
-    if (const auto result = OnMessage(message, wParam, lParam)) {
+    std::optional<LRESULT> result = Window::Reflect(handle, message, wParam, lParam);
+    if (!result) result = OnMessage(message, wParam, lParam);
+    if (result) {
         if (ReturnsResultDirectly(message)) return *result;
         SetWindowLongPtrA(handle, DWLP_MSGRESULT, *result);
         return TRUE;

@@ -30,7 +30,8 @@ protected:
     virtual void OnOK() { End(IDOK); }
     /// The button IDCANCEL, Esc or the close box.
     virtual void OnCancel() { End(IDCANCEL); }
-    /// Sees every message first. Returns its result, or nothing to leave it to the handlers above and the system.
+    /// Sees every message that no control of ours takes. Returns its result, or nothing to leave it to the handlers
+    /// above and the system.
     virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return {}; }
 
     void End(int result) const { EndDialog(handle_, result); }

@@ -33,7 +33,22 @@ void Window::Subclass(HWND control) {
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
 }
 
+std::optional<LRESULT> Window::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND control = nullptr;
+    switch (message) {
+        case WM_NOTIFY: control = reinterpret_cast<NMHDR*>(lParam)->hwndFrom; break;
+        case WM_CTLCOLORSTATIC: control = reinterpret_cast<HWND>(lParam); break;
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM: control = GetDlgItem(parent, static_cast<int>(wParam)); break;
+        default: return {};
+    }
+    if (GetWindowLongPtrA(control, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc)) return {};
+    auto* window = reinterpret_cast<Window*>(GetWindowLongPtrA(control, GWLP_USERDATA));
+    return window ? window->OnReflected(message, wParam, lParam) : std::nullopt;
+}
+
 LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto result = Reflect(handle_, message, wParam, lParam)) return *result;
     return controlProc_ ? CallWindowProcA(controlProc_, handle_, message, wParam, lParam)
                         : DefWindowProcA(handle_, message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "ui/window_ref.h"
@@ -38,7 +39,12 @@ public:
     /// Takes over the messages of an existing control.
     void Subclass(HWND control);
 
+    /// Offers a message that a control sends to its parent to that control's own `OnReflected`.
+    static std::optional<LRESULT> Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
+
 protected:
+    /// WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM and WM_CTLCOLORSTATIC, handed back by the parent.
+    virtual std::optional<LRESULT> OnReflected(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return {}; }
     /// An override passes on what it does not handle.
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

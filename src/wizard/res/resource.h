@@ -1,0 +1,81 @@
+// Macros, because the resource compiler reads this file too.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDB_BANNER 10550
+#define IDA_INSTALLING 131
+#define IDA_SEARCHING 132
+
+// The icons of the component kinds are numbered in install/description/component_catalog.h.
+#define IDI_UNCHECKED 130
+#define IDI_PRINTER 131
+#define IDI_BLANK 133
+#define IDI_DISABLED 144
+#define IDI_DONE 145
+#define IDI_NETWORK_PRINTER 151
+#define IDI_CHECKED 152
+
+#define ID_APP_EXIT 0xE141
+
+// Every page. A button that ends a page has its result as its id.
+#define IDC_TITLE 50
+#define IDC_SUBTITLE 51
+#define IDC_GUIDE 711
+#define IDC_BANNER 1018
+#define IDC_TOP_LINE 1300
+#define IDC_BOTTOM_LINE 1301
+#define IDC_NEXT 6
+#define IDC_BACK 7
+#define IDC_CANCEL 1003
+
+#define IDD_LICENSE 12029
+#define IDC_LICENSE_TEXT 301
+#define IDC_AGREE 1001
+#define IDC_DISAGREE 1002
+#define IDC_SCENARIO_LICENSE_TEXT 1028
+#define IDC_SCENARIO_COMPONENTS 1029
+#define IDC_SCENARIO_HEADING 1030
+#define IDC_SCENARIO_GUIDE 1031
+
+#define IDD_FINISH 12030
+#define IDC_FINISH_TEXT 301
+#define IDC_REBOOT_NOW 1001
+#define IDC_REBOOT_LATER 1002
+#define IDC_FINISH 1004
+#define IDC_REPORT 1005
+#define IDC_FINISH_GROUP 1006
+#define IDC_REBOOT_QUESTION 1007
+#define IDC_FIRST_ACTION 4000
+
+#define IDD_COMPONENTS 12032
+#define IDC_DESCRIPTION 712
+#define IDC_TOTAL_SIZE 713
+#define IDC_COMPONENT_LIST 1009
+#define IDC_SELECT_LANGUAGE 1010
+
+#define IDD_PROGRESS 12033
+#define IDC_PROGRESS_ANIMATION 1000
+#define IDC_PROGRESS_BAR 1012
+#define IDC_PROGRESS_LIST 1013
+
+#define IDD_PRINTERS 12034
+#define IDC_MANUAL 8
+#define IDC_REFRESH 9
+#define IDC_PRINTER_LIST 1020
+
+#define IDD_REPORT 12035
+#define IDC_REPORT_TEXT 301
+#define IDC_CLIPBOARD 1015
+#define IDC_SAVE 1016
+#define IDC_REPORT_OK 1017
+
+#define IDD_LANGUAGE 1135
+#define IDC_COMPONENT_LABEL 1021
+#define IDC_LANGUAGE_LABEL 1022
+#define IDC_COMPONENT_NAME 1153
+#define IDC_CHOSEN_LANGUAGE 1154
+#define IDC_LANGUAGE_LIST 1180
+
+#define IDD_WAIT 142
+#define IDC_WAIT_PANEL 1019
+#define IDC_WAIT_ANIMATION 1027
