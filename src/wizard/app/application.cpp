@@ -1,0 +1,135 @@
+#include "wizard/app/application.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "base/profile.h"
+#include "common/app_context.h"
+#include "common/command_line.h"
+#include "common/error_record.h"
+#include "common/install_log.h"
+#include "common/key_file.h"
+#include "common/language_table.h"
+#include "common/messages.h"
+#include "common/os_version.h"
+#include "common/run_process.h"
+#include "install/bindings/spooler.h"
+#include "install/description/registries.h"
+#include "install/engine/install_engine.h"
+#include "install/engine/install_list.h"
+#include "install/scenario/scenario_document.h"
+#include "wizard/app/main_frame.h"
+#include "wizard/app/single_instance.h"
+#include "wizard/app/startup_settings.h"
+#include "wizard/controllers/scenario_step.h"
+#include "wizard/installers/scenario_installer.h"
+
+namespace kw {
+namespace {
+
+bool CheckDisplayAndOs() {
+    if (GetSystemMetrics(SM_CXSCREEN) < 640 || GetSystemMetrics(SM_CYSCREEN) < 480) {
+        GetErrorRecord().SetError(Error::Vga);
+        return false;
+    }
+    if (GetOsVersionInfo().GetOsKind() == OsKind::Unsupported) {
+        GetErrorRecord().SetError(Error::Os);
+        return false;
+    }
+    return true;
+}
+
+/// A continued run goes on in the log of its first part, under that part's header and start time.
+void StartLog() {
+    CAppContext& context = GetAppContext();
+    const bool continued = context.GetRunFlags().continued;
+    const CInstallLog& log = OpenInstallLog(context.GetLogFile(), !context.GetLogAppend() && !continued);
+    if (continued) {
+        context.SetRunStartTime(
+            ReadProfileValue(MakeFullPath(context.GetScenarioPath()), "Generic", "Time").value_or(""));
+    } else {
+        log.WriteLogHeader(QuerySpoolerSnapshot);
+    }
+}
+
+void StartFirstStep() {
+    GetScenarioStep().Start();
+}
+
+void StartRun() {
+    InitCommonControls();
+    CMainFrame& frame = GetMainFrame();
+    if (!frame.LoadFrame()) throw std::runtime_error("no main window");
+    CAppContext& context = GetAppContext();
+    context.SetMainWindow(frame.Handle());
+    context.SetEngineWindow(frame.Handle());
+    context.SetEngineMessage(WM_KW_ITEMDONE);
+    StartLog();
+    StartFirstStep();
+}
+
+void ReportAbortedStart() {
+    constexpr int kPlaceStartUp = 40;
+    ShowAppMessage(nullptr, IDS_ERR_ENV, MB_OK | MB_ICONEXCLAMATION);
+    GetErrorRecord().SetError(Error::Env);
+    GetErrorRecord().SetErrorDetail(kPlaceStartUp, static_cast<int>(ExitCode::Failed));
+    GetAppContext().SetWarningFlag();
+    GetAppContext().SetExitCode(ExitCode::Aborted);
+    OpenInstallLog().WriteLogPendingError(true);
+}
+
+}  // namespace
+
+bool CKitwrightApp::InitInstance() {
+    if (!InitChecks()) {
+        ShowPendingError(nullptr);
+        return false;
+    }
+    try {
+        StartRun();
+        return true;
+    } catch (...) {
+        ReportAbortedStart();
+        return false;
+    }
+}
+
+bool CKitwrightApp::InitChecks() {
+    CAppContext& context = GetAppContext();
+    if (const std::optional<ExitCode> end = LoadStartupSettings()) {
+        context.SetExitCode(*end);
+        return false;
+    }
+    const bool passed =
+        (context.GetRunFlags().duplication || ClaimSingleInstance(instanceMutex_)) && CheckDisplayAndOs();
+    if (!passed) context.SetExitCode(ExitCode::Failed);
+    return passed;
+}
+
+int CKitwrightApp::ExitInstance() {
+    const ExitCode code = GetAppContext().GetExitCode();
+    instanceMutex_.Reset();
+
+    // The windows go first, while everything that they may still look at is there.
+    ReleaseScenarioInstaller();
+    ReleaseScenarioStep();
+    ReleaseMainFrame();
+
+    ReleaseScenario();
+    ReleaseFoundDeviceRegistry();
+    ReleasePrinterRegistry();
+    ReleaseInstallList();
+    CloseInstallLog();
+    ReleaseErrorRecord();
+    ReleaseIrcFile();
+    ReleaseLanguageTable();
+    ReleaseOsVersionInfo();
+    ReleaseCommandLineInfo();
+    ReleaseAppContext();
+    return static_cast<int>(code);
+}
+
+}  // namespace kw

@@ -1,0 +1,200 @@
+#include "wizard/app/startup_settings.h"
+
+#include "base/file.h"
+#include "base/process.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "common/command_line.h"
+#include "common/environment.h"
+#include "common/error_record.h"
+#include "common/language_table.h"
+#include "common/os_version.h"
+#include "common/placeholders.h"
+#include "common/run_process.h"
+#include "common/string_table.h"
+#include "common/user_table.h"
+#include "install/scenario/reboot_actions.h"
+#include "wizard/controllers/continuation.h"
+
+namespace kw {
+namespace {
+
+bool IsScenarioRun() {
+    return GetAppContext().GetRunMode() == RunMode::Scenario;
+}
+
+/// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario.
+std::string GenericValue(const char* key) {
+    if (!IsScenarioRun()) return {};
+    return ReadProfileValue(MakeFullPath(GetAppContext().GetScenarioPath()), "Generic", key).value_or("");
+}
+
+bool Fail(Error error, std::string_view parameter = "", TextSource source = TextSource::LanguageFile) {
+    GetErrorRecord().SetError(error, parameter, source);
+    return false;
+}
+
+bool RequireProgramFile(const std::string& name, TextSource source = TextSource::LanguageFile) {
+    const std::string path = GetAppContext().GetProgramFolder() + name;
+    return PathExists(path) || Fail(Error::FileLoad, path, source);
+}
+
+LANGID ParseLanguageId(std::string_view hexadecimal) {
+    return LOWORD(ParseHex(hexadecimal));
+}
+
+void ApplyCommandLine() {
+    CWizardCommandLineInfo& line = GetCommandLineInfo();
+    line.Parse(ProgramArguments());
+    CAppContext& context = GetAppContext();
+    context.SetLanguageId(ParseLanguageId(line.GetDisplayArgument()));
+    context.SetScenarioPath(line.GetFileArgument());
+    context.SetDriverKind(line.GetKindArgument());
+    const RunMode byFile = line.GetFileArgument().empty() ? RunMode::Component : RunMode::Scenario;
+    context.SetRunMode(line.IsQuickSwitch() ? RunMode::Quick : byFile);
+    context.SetSkipFlag(line.IsSkipSwitch());
+    context.SetRunFlags({.duplication = line.IsDuplicationSwitch(), .continued = line.IsContinueSwitch()});
+}
+
+void LoadDescriptionLanguages() {
+    const std::string description = GetAppContext().GetProgramFolder() + "KW.DSC";
+    const std::string fallback =
+        ReadProfileValue(description, "SetupScript", "DefaultLanguage").value_or(kFallbackLanguage);
+    const std::string supported = ReadProfileValue(description, "SetupScript", "SupportLanguage").value_or(fallback);
+    GetLanguageTable().SetDefaultLanguage(fallback);
+    GetLanguageTable().MarkSupportedLanguages(supported + "," + fallback);
+}
+
+void LoadDisplayLanguageSetting() {
+    const LANGID wanted = ParseLanguageId(ExpandPlaceholders(GenericValue("DisplayLanguageID")));
+    GetAppContext().SetLanguageId(GetLanguageTable().CheckAvailableLanguageId(wanted));
+}
+
+std::string ChooseDisplayLanguage() {
+    const CLanguageTable& table = GetLanguageTable();
+    const LANGID user = table.GetUserLanguageId();
+    for (const LANGID id :
+         {GetAppContext().GetLanguageId(), IsScenarioRun() ? table.CheckAvailableLanguageId(user) : user}) {
+        std::string name = table.LanguageNameById(id, Languages::Supported);
+        if (!name.empty()) return name;
+    }
+    return table.GetDefaultLanguage();
+}
+
+/// Adds what setup programs left to be done after the reboot to the scenario that is being continued.
+bool TakeOverRebootActions() {
+    const std::string actions = GetAppContext().GetTempFolder() + kRebootActionFile;
+    const std::string scenario = MakeFullPath(GetAppContext().GetScenarioPath());
+    // A scenario that is gone must not be made anew out of the actions alone; it is reported later.
+    if (!PathExists(actions) || !IsFile(scenario)) return true;
+    if (!CRebootActionList(actions).WriteRunOnceItems(scenario)) return Fail(Error::FileLoad, scenario);
+    RemoveEntry(actions);
+    return true;
+}
+
+void LoadUserTableSetting() {
+    const std::string path = ExpandPlaceholders(GenericValue("UserTableCSV"));
+    if (!path.empty()) GetAppContext().SetUserTableCsvPath(MakeFullPath(path));
+}
+
+void LoadLogFileSetting() {
+    CAppContext& context = GetAppContext();
+    context.SetLogFile(context.GetTempFolder() + "INTQXN.LOG");
+    const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
+    if (wanted.empty()) return;
+    const std::string path = MakeFullPath(wanted);
+    const KernelHandle probe(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (probe) context.SetLogFile(path);
+}
+
+void LoadRunSettings() {
+    CAppContext& context = GetAppContext();
+    const auto isOn = [](const char* key) { return IsOn(ExpandPlaceholdersAndVariables(GenericValue(key))); };
+    context.SetLogAppend(isOn("LogAppend"));
+    context.SetLogSummary(isOn("LogSummary"));
+    context.SetScenarioFileVersion(ExpandPlaceholders(GenericValue("FileVersion")));
+    context.SetWipewell(isOn("Wipewell"));
+}
+
+bool CheckUserTable() {
+    if (GetAppContext().GetUserTableCsvPath().empty()) return true;
+    switch (GetUserTable().FindUserTableMatch()) {
+        case UserTableMatch::FileMissing: return Fail(Error::NoUserTableCsv);
+        case UserTableMatch::None: return Fail(Error::UnavailableValue);
+        default: return true;
+    }
+}
+
+bool CheckSwitches() {
+    const CWizardCommandLineInfo& line = GetCommandLineInfo();
+    const bool fitsQuick = !line.GetKindArgument().empty() && !line.IsSkipSwitch() && line.GetFileArgument().empty();
+    return !line.IsQuickSwitch() || fitsQuick || Fail(Error::ParamSwitch);
+}
+
+bool CheckScenarioOrDescription() {
+    if (!IsScenarioRun()) return RequireProgramFile("KW.DSC");
+    const CAppContext& context = GetAppContext();
+    // The setup programs inherit this folder, and a scenario's relative arguments rely on it.
+    SetCurrentDirectoryA(context.GetProgramFolder().c_str());
+    return PathExists(MakeFullPath(context.GetScenarioPath())) || Fail(Error::ParamFile, context.GetScenarioPath());
+}
+
+bool CheckDisplayArgument() {
+    const std::string& word = GetCommandLineInfo().GetDisplayArgument();
+    const LANGID id = ParseLanguageId(word);
+    const bool isSupported = !GetLanguageTable().LanguageNameById(id, Languages::Supported).empty();
+    return word.empty() || isSupported || Fail(Error::ParamDisplay, Format("%x", id));
+}
+
+bool CheckProgramFiles() {
+    if (!RequireProgramFile(kPortLibraryFile)) return false;
+    return IsScenarioRun() || (RequireProgramFile("KWMODEL.DLL") && RequireProgramFile("KWMODEL.CSV") &&
+                               RequireProgramFile("RES\\KWHNT" + GetAppContext().GetLanguageCode() + ".TXT"));
+}
+
+bool LoadAndCheckSettings() {
+    CAppContext& context = GetAppContext();
+    LoadUserTableSetting();
+    LoadLogFileSetting();
+    context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
+    LoadRunSettings();
+    // The language file comes first, because without it no other error has a text.
+    return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckUserTable() &&
+           CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
+}
+
+/// The first steps of a run that goes on after a reboot.
+std::optional<ExitCode> Resume() {
+    if (!TakeOverRebootActions()) return ExitCode::Failed;
+    const bool mayRelaunch = IsScenarioRun() && GetOsVersionInfo().GetOsKind() == OsKind::Win2k &&
+                             !GetAppContext().GetRunFlags().duplication;
+    const std::optional<Credentials> account = mayRelaunch ? ReadStoredAccount() : std::nullopt;
+    if (!account) return {};
+    switch (RelaunchAs(*account)) {
+        case Relaunch::Started: return ExitCode::Done;
+        case Relaunch::Declined: return ExitCode::Cancelled;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+std::optional<ExitCode> LoadStartupSettings() {
+    CAppContext& context = GetAppContext();
+    ApplyCommandLine();
+    context.CollectEnvironment();
+    IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
+    context.SetDisplayLanguage(ChooseDisplayLanguage());
+
+    if (context.GetRunFlags().continued) {
+        const std::optional<ExitCode> end = Resume();
+        // After a relaunch this is left to the new instance, which has the rights for it.
+        if (end != ExitCode::Done) RemoveContinuation();
+        if (end) return end;
+    }
+    if (!LoadAndCheckSettings()) return ExitCode::Failed;
+    return {};
+}
+
+}  // namespace kw

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+#include "common/app_context.h"
+
+namespace kw {
+
+/// Fills the run context from the command line, the machine and the description or scenario file, and checks that
+/// the run has what it needs. Returns the exit code when this process is not to go on: after an error, which is in
+/// the error record, or because the run went on under another account or was declined.
+std::optional<ExitCode> LoadStartupSettings();
+
+}  // namespace kw

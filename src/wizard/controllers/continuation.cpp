@@ -1,0 +1,82 @@
+#include "wizard/controllers/continuation.h"
+
+#include "base/path.h"
+#include "base/process.h"
+#include "common/app_context.h"
+#include "common/messages.h"
+#include "common/os_version.h"
+#include "common/run_keys.h"
+#include "common/run_process.h"
+#include "install/scenario/scenario_document.h"
+#include "install/scenario/scenario_writer.h"
+
+namespace kw {
+namespace {
+
+/// The launcher's file, and the name of the value that starts it.
+constexpr char kLauncher[] = "QZSetup.exe";
+
+bool WriteStartValue(const std::string& scenario) {
+    const std::string launcher = ParentFolder(GetAppContext().GetProgramFolder()) + kLauncher;
+    const std::string command = Quote(launcher) + " -file " + Quote(scenario) + " -continue";
+    // Vista runs RunOnce only for administrators, and then elevated.
+    return IsVistaClient() ? WriteRunValue(kLauncher, command) : WriteRunOnceValue(kLauncher, command);
+}
+
+bool StoreAlternateAccount(const ScenarioRecords& records) {
+    if (GetOsVersionInfo().GetOsKind() != OsKind::Win2k) return true;
+    DeleteAuthority();
+    if (!GetAppContext().IsAnotherAuthority() || records.generics.empty()) return true;
+
+    const GenericEntry& generic = records.generics.back();
+    if (!WriteAuthority({"ON", generic.domain, generic.username, generic.password})) return false;
+    // The system runs a RunOnce value only for a user who may delete it.
+    return !GetOsVersionInfo().IsRunKeyAccessNeeded() ||
+           (SetRunOnceKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Grant) &&
+            SetRunKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Grant));
+}
+
+bool HasStoredAccount() {
+    return ReadAuthority().anotherAuthority == "ON";
+}
+
+}  // namespace
+
+bool RegisterContinuation() {
+    const ScenarioRecords& records = GetScenario().Records();
+    const std::string copy = GetAppContext().GetTempFolder() + "_Scenario.ini";
+    if (!WriteScenario(records, copy)) return false;
+    if (WriteStartValue(copy) && StoreAlternateAccount(records)) return true;
+    RemoveContinuation();
+    return false;
+}
+
+void RemoveContinuation() {
+    (IsVistaClient() ? DeleteRunValue : DeleteRunOnceValue)(kLauncher);
+    // The stored account tells that access was granted; the scenario may be unreadable by now.
+    if (HasStoredAccount() && GetOsVersionInfo().IsRunKeyAccessNeeded()) {
+        SetRunOnceKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
+        SetRunKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
+    }
+    DeleteAuthority();
+}
+
+std::optional<Credentials> ReadStoredAccount() {
+    if (!HasStoredAccount()) return {};
+    const AuthorityRecord record = ReadAuthority();
+    const auto plain = [](const std::string& text) { return UnscrambleCredential(text).value_or(""); };
+    return Credentials{plain(record.username), plain(record.domain), plain(record.password)};
+}
+
+Relaunch RelaunchAs(Credentials account) {
+    const CAppContext& context = GetAppContext();
+    if (account.domain.empty()) account.domain = context.GetMachineName();
+    const std::string command =
+        Quote(ProgramPath()) + " -file " + QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
+        QuoteArgument(context.GetRunUserName()) + (context.GetRunFlags().continued ? " -continue" : "");
+    if (RunAsUser(account, command)) return Relaunch::Started;
+    return AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC) ? Relaunch::GoOnAsCurrentUser
+                                                                      : Relaunch::Declined;
+}
+
+}  // namespace kw

@@ -1,0 +1,79 @@
+#include "wizard/controllers/scenario_step.h"
+
+#include "base/singleton.h"
+#include "common/clean_up.h"
+#include "common/messages.h"
+#include "common/os_version.h"
+#include "common/run_process.h"
+#include "install/scenario/scenario_document.h"
+#include "wizard/app/main_frame.h"
+#include "wizard/controllers/continuation.h"
+
+namespace kw {
+
+void CScenarioStep::Start() {
+    for (const auto check : {LoadScenario, SwitchAccount, RequireAdministrator}) {
+        const std::optional<ExitCode> end = check();
+        if (!end) continue;
+        // Done means that an instance under the other account has taken over, and it needs the image.
+        if (end != ExitCode::Done) LaunchWipewell(WipeMode::Now);
+        return CloseMainWindow(*end);
+    }
+    GetAppContext().SetAgreeSla(ReadCatalogSetting("AgreeSLA"));
+    Post(WM_KW_SCENARIORUN);
+}
+
+std::optional<ExitCode> CScenarioStep::LoadScenario() {
+    const CScenarioDocument& scenario = GetScenario(MakeFullPath(GetAppContext().GetScenarioPath()));
+    if (!scenario.IsLoadFailed()) return {};
+    RecordLoadError(scenario);
+    ShowPendingError(GetAppContext().GetMainWindow());
+    return ExitCode::Failed;
+}
+
+std::optional<ExitCode> CScenarioStep::SwitchAccount() {
+    const CAppContext& context = GetAppContext();
+    if (GetOsVersionInfo().GetOsKind() != OsKind::Win2k || context.GetRunFlags().duplication ||
+        !context.IsAnotherAuthority()) {
+        return {};
+    }
+    if (context.GetAuthority().user.empty()) {
+        if (AskAppQuestion(context.GetMainWindow(), IDS_INFO_NOUSER)) return {};
+        return ExitCode::Cancelled;
+    }
+    switch (RelaunchAs(context.GetAuthority())) {
+        case Relaunch::Started: return ExitCode::Done;
+        case Relaunch::Declined: return ExitCode::Failed;
+        default: return {};
+    }
+}
+
+std::optional<ExitCode> CScenarioStep::RequireAdministrator() {
+    if (GetAppContext().GetUserIsAdmin()) return {};
+    ShowAppMessage(GetAppContext().GetMainWindow(), IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
+    return ExitCode::Failed;
+}
+
+LRESULT CScenarioStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_KW_SCENARIORUN) return CWizardStep::OnMessage(message, wParam, lParam);
+    OnScenarioRun();
+    return 1;
+}
+
+void CScenarioStep::OnScenarioRun() {
+    CAppContext& context = GetAppContext();
+    const bool agreedBeforeReboot = context.GetRunFlags().continued && !context.GetRunFlags().duplication;
+    if (!agreedBeforeReboot && !ShowLicensePage()) return;
+    context.ReadSilentInstallSettings();
+    StartScenarioInstaller();
+}
+
+CScenarioStep& GetScenarioStep() {
+    return Singleton<CScenarioStep>::Get();
+}
+
+void ReleaseScenarioStep() {
+    Singleton<CScenarioStep>::Release();
+}
+
+}  // namespace kw

@@ -1,0 +1,98 @@
+#include "wizard/controllers/wizard_step.h"
+
+#include <stdexcept>
+
+#include "base/message_loop.h"
+#include "base/profile.h"
+#include "common/app_context.h"
+#include "common/display_control.h"
+#include "common/error_record.h"
+#include "common/install_log.h"
+#include "common/messages.h"
+#include "common/run_process.h"
+#include "common/summary_log.h"
+#include "wizard/app/main_frame.h"
+#include "wizard/controllers/continuation.h"
+#include "wizard/installers/scenario_installer.h"
+#include "wizard/pages/finish_page.h"
+#include "wizard/pages/license_page.h"
+
+namespace kw {
+namespace {
+
+/// The log's finish block and the summary record are left to the continued run.
+void RebootToContinue() {
+    CMainFrame& frame = GetMainFrame();
+    ShowAppMessagePair(frame.Handle(), IDS_WARNING_REBOOT, IDS_WARNING_VISTAUAC, MB_OK | MB_ICONEXCLAMATION);
+    while (!RebootSystem()) {
+        if (ShowAppMessage(frame.Handle(), IDS_INFO_REBOOT_FAILED, MB_RETRYCANCEL | MB_ICONQUESTION) == IDCANCEL) {
+            return CloseMainWindow(ExitCode::RebootRequired);
+        }
+    }
+    // The system ends the program, unless another one holds the reboot up.
+    frame.AllowClose();
+}
+
+}  // namespace
+
+CWizardStep::CWizardStep() {
+    if (!Create({.title = "Kitwrt", .parent = GetAppContext().GetMainWindow()})) {
+        throw std::runtime_error("no controller window");
+    }
+}
+
+LRESULT CWizardStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_KW_STEPDONE) return Window::OnMessage(message, wParam, lParam);
+    if (!std::exchange(finished_, true)) FinishInstall();
+    return 1;
+}
+
+bool CWizardStep::ShowLicensePage() {
+    if (!CDisplayControlSettings().GetDisplaySlaDialog() || CLicensePage().Run() == PageResult::Next) return true;
+    CloseMainWindow(ExitCode::Cancelled);
+    return false;
+}
+
+std::string CWizardStep::ReadCatalogSetting(const char* key) {
+    return ReadProfileValue(GetAppContext().GetCatalogPath(), "Generic", key).value_or("");
+}
+
+void CWizardStep::RecordLoadError(const CIniKeyTableReader& file) {
+    CErrorRecord& error = GetErrorRecord();
+    if (const auto& missing = file.GetMissingKey()) {
+        // The text puts the outer quotes around its parameter.
+        error.SetError(Error::MustKey, missing->section + "' '" + missing->key);
+    } else if (error.GetErrorMessage().empty()) {
+        error.SetError(Error::FileLoad, file.GetPath());
+    }
+}
+
+void CWizardStep::StartScenarioInstaller() {
+    constexpr int kFirstBarPosition = 5;
+    GetInstallList().MoveDependentInstallItemsLast();
+    progressPage_ = std::make_unique<CInstallProgressPage>();
+    // The install is worth more than its display, so it also runs without the page.
+    if (progressPage_->Create()) progressPage_->SetProgress(kFirstBarPosition);
+    PumpMessages();
+    GetScenarioInstaller().Start(handle_, *progressPage_);
+}
+
+void CWizardStep::FinishInstall() {
+    CAppContext& context = GetAppContext();
+    GetMainFrame().Enable();
+    if (context.GetExitCode() == ExitCode::RebootRequired) {
+        if (RegisterContinuation()) return RebootToContinue();
+        GetErrorRecord().SetError(Error::Reboot);
+        context.SetExitCode(ExitCode::Failed);
+        context.SetWarningFlag();
+    }
+
+    const ExitCode code = context.GetExitCode();
+    OpenInstallLog().WriteLogFinish();
+    context.SetRunSuccessful(code == ExitCode::Done);
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    CFinishPage(code != ExitCode::Done).Run();
+    CloseMainWindow(code);
+}
+
+}  // namespace kw

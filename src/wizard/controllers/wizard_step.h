@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "common/key_table_reader.h"
+#include "install/engine/install_engine.h"
+#include "ui/window.h"
+#include "wizard/pages/progress_page.h"
+#include "wizard/pages/wizard_page.h"
+
+namespace kw {
+
+// The messages by which a mode controller goes from one page to the next.
+inline constexpr UINT WM_KW_LICENSEPAGE = 0x590;
+inline constexpr UINT WM_KW_COMPONENTPAGE = 0x591;
+inline constexpr UINT WM_KW_QUICKLICENSEPAGE = 0x592;
+inline constexpr UINT WM_KW_PRINTERPAGE = 0x593;
+inline constexpr UINT WM_KW_SCENARIORUN = 0x594;
+
+/// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
+/// the run.
+class CWizardStep : public Window {
+public:
+    /// Throws when the window cannot be created.
+    CWizardStep();
+
+    virtual void Start() = 0;
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    /// False when the user did not agree; the program is then closing as cancelled.
+    static bool ShowLicensePage();
+    /// A value of the catalogue's [Generic] section; empty when it is absent.
+    static std::string ReadCatalogSetting(const char* key);
+    /// Records why a scenario or description could not be loaded, unless a more exact error is pending.
+    static void RecordLoadError(const CIniKeyTableReader& file);
+
+    /// Opens the progress page and runs the scenario installer on the current records.
+    void StartScenarioInstaller();
+
+private:
+    void FinishInstall();
+
+    std::unique_ptr<CInstallProgressPage> progressPage_;
+    bool finished_ = false;
+};
+
+}  // namespace kw

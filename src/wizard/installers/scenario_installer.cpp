@@ -1,0 +1,288 @@
+#include "wizard/installers/scenario_installer.h"
+
+#include <algorithm>
+
+#include "base/message_loop.h"
+#include "base/singleton.h"
+#include "base/text.h"
+#include "common/app_context.h"
+#include "common/error_record.h"
+#include "common/language_table.h"
+#include "common/messages.h"
+#include "install/engine/info_message.h"
+#include "install/engine/setup_command.h"
+#include "install/scenario/scenario_document.h"
+#include "install/scenario/scenario_writer.h"
+
+namespace kw {
+namespace {
+
+constexpr DWORD kEndPauseMilliseconds = 1000;
+
+ScenarioRecords& Records() {
+    return GetScenario().Records();
+}
+
+bool IsScenarioRun() {
+    return GetAppContext().GetRunMode() == RunMode::Scenario;
+}
+
+/// Older language files lack some of the log's texts.
+bool HasAllLogTexts() {
+    return GetLanguageTable().CheckAvailableLanguageId(GetAppContext().GetLanguageId()) != 0;
+}
+
+bool IsCancelPending() {
+    return GetAppContext().GetExitCode() == ExitCode::Cancelled;
+}
+
+std::string ExpandedSetupOf(InstallItem& item) {
+    if (IsScenarioRun()) return ExpandForSection(item.resolved.setup, item.Key());
+    return item.resolved.setup + " " + item.resolved.silent;
+}
+
+void ShowGenericEndMessage() {
+    std::string text;
+    for (const GenericEntry& generic : Records().generics) {
+        if (std::string own = ExpandForSection(generic.endMessage, generic.section); !own.empty())
+            text = std::move(own);
+    }
+    ShowInfoMessage(text);
+}
+
+}  // namespace
+
+ScenarioPass PassOf(const InstallItem& item, bool forced) {
+    if (ItemNeedsInputFile(item)) return ScenarioPass::DriverInstaller;
+    if (!forced) return ScenarioPass::Components;
+    if (ItemIsRunOnce(item)) return ScenarioPass::RebootActions;
+    if (ItemIsTQXNDependent(item)) return ScenarioPass::Dependants;
+    return ItemIsLastComponent(item) ? ScenarioPass::LastComponents : ScenarioPass::Components;
+}
+
+void LogSetupCommand(const InstallItem& item, const std::string& command) {
+    OpenInstallLog().WriteDebugLogLine("\r\n'" + item.resolved.componentName + "'\r\nCommandLine='" + command +
+                                       "'\r\n");
+}
+
+CScenarioInstaller::CScenarioInstaller() : CInstallEngine(GetInstallList(), static_cast<int>(ScenarioPass::Count)) {}
+
+void CScenarioInstaller::Start(HWND owner, CInstallProgressPage& page) {
+    page_ = &page;
+    page.onCancelConfirmed = [this] { OnCancelConfirmed(); };
+    if (IsScenarioRun()) CountPendingItems();
+    StartEngine(owner);
+}
+
+// The passes
+
+bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
+    using enum ScenarioPass;
+    const auto pass = static_cast<ScenarioPass>(passNumber);
+    if (IsCancelPending()) {
+        Stop();
+        return false;
+    }
+    if (pass == DeletePorts || pass == MonitorPorts || pass == Ports) {
+        RunPortPass(pass);
+        return false;
+    }
+    if (!item || !item->IsPending()) return false;
+
+    const ScenarioPass ownPass = PassOf(*item, IsScenarioRun() && GetAppContext().IsForceReboot());
+    if (pass == InputFile && ownPass == DriverInstaller) WriteInputFile(*item);
+    if (pass != ownPass) return false;
+    PrepareSetup(*item, pass);
+    return true;
+}
+
+void CScenarioInstaller::RunPortPass(ScenarioPass pass) {
+    if (pass == ScenarioPass::DeletePorts) {
+        RunPortDeletion();
+    } else if (pass == ScenarioPass::MonitorPorts) {
+        if (HasSupportedPortMonitor() && !ports_.CreateCollectedPorts(CollectMonitorPorts(Records().ports)))
+            OnPortFailure();
+    } else if (ports_.CreateScenarioPorts(Records().ports)) {
+        OpenInstallLog().WriteLogResultPort(Records().CreatedPortNames());
+    } else {
+        OnPortFailure();
+    }
+    StopOnExitCode();
+    EndPass();
+}
+
+void CScenarioInstaller::RunPortDeletion() {
+    OpenInstallLog().WriteLogDeletePort(ports_.DeleteScenarioPorts(Records().deletePorts));
+    if (GetErrorRecord().GetErrorMessage().empty()) return;
+    OpenInstallLog().WriteLogPendingError(true);
+    GetAppContext().SetWarningFlag();
+}
+
+void CScenarioInstaller::OnPortFailure() {
+    GetAppContext().SetWarningFlag();
+    GoOnAfterFailure();
+}
+
+void CScenarioInstaller::WriteInputFile(InstallItem& driver) {
+    page_->SetProgressStatus(GetResString(IDS_PROG_STATUS));
+    if (!IsScenarioRun()) ResetGenericFromContext(Records());
+    if (!WriteScenarioInputFile(Records())) {
+        GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
+        GetAppContext().SetWarningFlag();
+        if (GoOnAfterFailure()) RecordItemEnd(driver, false);
+        StopOnExitCode();
+    }
+    EndPass();
+}
+
+void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
+    ShowInfoMessage(ExpandForSection(item.resolved.startMessage, item.Key()));
+    const bool isDriver = pass == ScenarioPass::DriverInstaller;
+    const std::string command =
+        (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(ExpandedSetupOf(item), IsOn(item.resolved.skip));
+    SetSetupCommand(command);
+    LogSetupCommand(item, command);
+    if (pass == ScenarioPass::Dependants) MarkDependentItem();
+    if (isDriver && HasAllLogTexts()) OpenInstallLog().WriteLogExecuteDriverInstaller();
+
+    running_ = &item;
+    ++stage_;
+    page_->SetCurrentProgressItem(item, true);
+    page_->SetProgressStatus(ItemIsRunOnce(item) ? GetResString(IDS_PROG_EXEC_AFTER_FOLLOW)
+                                                 : item.resolved.componentName);
+    page_->SetCancelLocked(false);
+}
+
+// What the setup programs report
+
+void CScenarioInstaller::OnItemProgress(InstallItem& item, int percent) {
+    // A program that reports progress is waited for by its reports alone.
+    StopChild(item);
+    constexpr int kStep = CInstallProgressPage::kUnitsPerStep;
+    page_->SetProgress(std::max(page_->GetProgress(), (stage_ - 1) * kStep + std::clamp(percent, 0, kStep)));
+}
+
+void CScenarioInstaller::OnChildText(const std::string& text) {
+    if (page_) page_->SetProgressStatus(text);
+}
+
+void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
+    CAppContext& context = GetAppContext();
+    running_ = nullptr;
+    // A program may finish its work although it was asked to stop. The rest of the run is still not wanted.
+    if (stopRequested_) context.SetExitCode(ExitCode::Cancelled);
+    ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
+
+    if (flags.Has(ReportFlag::RebootAtEnd)) context.SetForcedRebootAtEnd();
+    if (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest)) {
+        context.SetRebootBeforeRest();
+        if (IsScenarioRun()) context.SetRebootRequired();
+    }
+
+    if (flags.Has(ReportFlag::Failed)) {
+        if (HasAllLogTexts() && GetErrorRecord().GetErrorMessage().empty())
+            OpenInstallLog().WriteLogInstallFailed(ToLoggedItem(item));
+        if (GoOnAfterFailure()) RecordItemEnd(item, false);
+    } else if (flags.Has(ReportFlag::Cancelled)) {
+        context.SetExitCode(ExitCode::Cancelled);
+    } else {
+        RecordItemEnd(item, true);
+    }
+    StopOnExitCode();
+}
+
+/// Asks, when the scenario allows that, and sets the exit code by the answer. A cancelled run stays cancelled.
+bool CScenarioInstaller::GoOnAfterFailure() {
+    CAppContext& context = GetAppContext();
+    const bool goOn = context.GetErrorOccuredMessage() && AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERROCURRED);
+    if (!goOn) {
+        context.SetExitCode(ExitCode::Failed);
+        return false;
+    }
+    OpenInstallLog().WriteLogPendingError(true);
+    context.SetWarningFlag();
+    if (!IsCancelPending()) context.SetExitCode(ExitCode::Done);
+    return true;
+}
+
+/// The driver installer has dealt with all its items and printers in one run.
+void CScenarioInstaller::RecordItemEnd(InstallItem& item, bool succeeded) {
+    page_->SetCurrentProgressItem(item, false);
+    page_->MarkProgressRow(item, succeeded);
+    page_->SetProgress(std::max(page_->GetProgress(), stage_ * CInstallProgressPage::kUnitsPerStep));
+    if (!ItemNeedsInputFile(item)) {
+        if (succeeded) OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
+        return MarkDone(item);
+    }
+    for (InstallItem& driver : GetInstallList()) {
+        if (&driver == &item || (driver.IsPending() && ItemNeedsInputFile(driver))) MarkDone(driver);
+    }
+    for (PrinterObjectEntry& printer : Records().printerObjects) printer.done = true;
+}
+
+void CScenarioInstaller::MarkDone(InstallItem& item) {
+    item.runMark = true;
+    Records().MarkItemDone(item.Key());
+    CountItemDone();
+}
+
+void CScenarioInstaller::StopOnExitCode() {
+    if (GetAppContext().GetExitCode() != ExitCode::Done) Stop();
+}
+
+// Cancelling
+
+void CScenarioInstaller::OnCancelConfirmed() {
+    stopRequested_ =
+        running_ && running_->stopMessage != 0 && WindowRef(running_->stopWindow).Post(running_->stopMessage, 1);
+    if (!stopRequested_) GetAppContext().SetExitCode(ExitCode::Cancelled);
+}
+
+LRESULT CScenarioInstaller::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The engine's timer looks for a cancelled run whose program is gone, as one without its window may be.
+    if (message == WM_TIMER && stopRequested_ && running_ && !IsWindow(running_->stopWindow)) {
+        GetAppContext().SetExitCode(ExitCode::Cancelled);
+    }
+    return CInstallEngine::OnMessage(message, wParam, lParam);
+}
+
+// The end of the run
+
+void CScenarioInstaller::OnRunComplete() {
+    WindDown(GetAppContext().GetExitCode() != ExitCode::RebootRequired);
+}
+
+void CScenarioInstaller::OnRunStopped() {
+    WindDown(false);
+}
+
+void CScenarioInstaller::OnRunCancelled() {
+    EndRun();
+}
+
+void CScenarioInstaller::WindDown(bool showEndMessage) {
+    // Nothing is left that could be cancelled.
+    page_->onCancelConfirmed = nullptr;
+    page_->SetCancelLocked(true);
+    for (const char* monitor : {"Veltis Portvane", "Corvix-Print RX Port"}) ports_.EngineDeleteRegPort(monitor);
+    if (showEndMessage) ShowGenericEndMessage();
+    // The page shows its last state for a moment.
+    PumpMessages();
+    Sleep(kEndPauseMilliseconds);
+    EndRun();
+}
+
+void CScenarioInstaller::EndRun() {
+    page_->Dismiss();
+    Owner().Post(WM_KW_STEPDONE);
+}
+
+CScenarioInstaller& GetScenarioInstaller() {
+    return Singleton<CScenarioInstaller>::Get();
+}
+
+void ReleaseScenarioInstaller() {
+    Singleton<CScenarioInstaller>::Release();
+}
+
+}  // namespace kw

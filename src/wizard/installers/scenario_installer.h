@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "install/engine/install_engine.h"
+#include "install/engine/port_steps.h"
+#include "wizard/pages/progress_page.h"
+
+namespace kw {
+
+enum class ScenarioPass {
+    RebootActions,
+    DeletePorts,
+    MonitorPorts,
+    Components,
+    Dependants,
+    Ports,
+    InputFile,
+    DriverInstaller,
+    LastComponents,
+    Count,
+};
+
+/// The pass in which an item's setup program runs. `forced` is a scenario run with `ForceReboot`.
+ScenarioPass PassOf(const InstallItem& item, bool forced);
+
+/// Installs from the records of the current scenario, in the scenario mode and the quick mode.
+class CScenarioInstaller : public CInstallEngine {
+public:
+    CScenarioInstaller();
+
+    /// The page must outlive the run, which dismisses it and posts WM_KW_STEPDONE to the owner.
+    void Start(HWND owner, CInstallProgressPage& page);
+
+private:
+    bool BeginItem(InstallItem* item, int pass) override;
+    void OnItemDone(InstallItem& item, int pass, ReportFlags flags) override;
+    void OnItemProgress(InstallItem& item, int percent) override;
+    void OnChildText(const std::string& text) override;
+    void OnRunComplete() override;
+    void OnRunStopped() override;
+    void OnRunCancelled() override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void RunPortPass(ScenarioPass pass);
+    void RunPortDeletion();
+    void OnPortFailure();
+    void WriteInputFile(InstallItem& driver);
+    void PrepareSetup(InstallItem& item, ScenarioPass pass);
+
+    void RecordItemEnd(InstallItem& item, bool succeeded);
+    bool GoOnAfterFailure();
+    void MarkDone(InstallItem& item);
+    void StopOnExitCode();
+    void OnCancelConfirmed();
+    void WindDown(bool showEndMessage);
+    void EndRun();
+
+    CPortSteps ports_;
+    CInstallProgressPage* page_ = nullptr;
+    /// The item whose setup program is running.
+    InstallItem* running_ = nullptr;
+    /// That program has been asked to stop.
+    bool stopRequested_ = false;
+    /// The number of setup programs started so far.
+    int stage_ = 0;
+};
+
+CScenarioInstaller& GetScenarioInstaller();
+void ReleaseScenarioInstaller();
+
+/// Logs the command of a setup program that is about to run, when debug lines are on.
+void LogSetupCommand(const InstallItem& item, const std::string& command);
+
+}  // namespace kw
