@@ -1,0 +1,188 @@
+#include <algorithm>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "base/profile.h"
+#include "base/registry.h"
+#include "base/text.h"
+#include "common/credentials/scrambler.h"
+#include "common/run_keys.h"
+#include "e2e/wizard/image.h"
+#include "support/fake_account.h"
+#include "wizard/app/main_frame.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+constexpr char kRebootNotice[] = "will now restart";
+
+std::string StartValue(const char* key) {
+    return RegistryKey::Open(HKEY_LOCAL_MACHINE, key, KEY_READ).Text("QZSetup.exe");
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    return (text.size() - ReplaceAll(text, what, "").size()) / what.size();
+}
+
+/// How many of the two keys give everyone full access.
+int OpenRunKeys() {
+    const AccessEntry granted = MakeAllowedEntry(GetAccountSid(kEveryone).value(), KEY_ALL_ACCESS, OBJECT_INHERIT_ACE);
+    int count = 0;
+    for (const char* key : {kRunKey, kRunOnceKey}) {
+        std::vector<BYTE> descriptor(4096);
+        auto size = static_cast<DWORD>(descriptor.size());
+        RegGetKeySecurity(RegistryKey::Open(HKEY_LOCAL_MACHINE, key, KEY_READ).Get(), DACL_SECURITY_INFORMATION,
+                          descriptor.data(), &size);
+        count += !std::ranges::search(descriptor, granted).empty();
+    }
+    return count;
+}
+
+void CheckNothingIsRegistered() {
+    CHECK(StartValue(kRunKey) + StartValue(kRunOnceKey) + ReadAuthority().anotherAuthority == "");
+    CHECK(OpenRunKeys() == 0);
+}
+
+/// Runs a scenario with an alternate account up to its notice of the reboot, and ends the wizard there.
+void RunUpToReboot(const Image& image) {
+    std::string user;
+    REQUIRE(ScrambleText("admin", user) == S_OK);
+    image.UseTwin();
+    image.SkipLicense();
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + App("A", "/report 20000 0") + App("B"));
+    const Process wizard = image.StartWizard("-file ..\\Scenario.ini -duplication");
+    WaitForMessageBox(kRebootNotice);
+    CHECK(ReadAuthority().username == user);
+}
+
+Process StartContinuation(const Image& image) {
+    return image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -continue");
+}
+
+}  // namespace
+
+TEST_CASE("a run goes on after each reboot, and every item runs once") {
+    const Image image;
+    PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=Last\n");
+    const std::string action = "/action \"..\\APP\\Setup.exe Action /record " + std::string(kCallsFile) + "\"";
+    image.PutScenario("LogSummary=ON\n" + App("First", action + " /report 10000 0") + App("Second") + App("Last") +
+                      "[Uninstall.Old]\nComponentName=Old\nSetup=..\\APP\\Setup.exe Old /record C:\\calls.txt "
+                      "%INPUTFILE% %INSTMSGPARAM%\n" +
+                      Driver("Driver", "/report 20000 0"));
+    const Process first = image.Launch();
+    AgreeToLicense();
+    const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+    CHECK(StartValue(kRunOnceKey) ==
+          Quote(image.Root() + "QZSetup.exe") + " -file " + Quote(TempFolder() + "_Scenario.ini") + " -continue");
+    notice.Screenshot("reboot-notice-0409");
+    notice.PressAndClose(IDOK);
+    first.WaitForExit();
+
+    const DialogDriver secondNotice = WaitForMessageBox(kRebootNotice);
+    const Process second(secondNotice.ProcessId());
+    CHECK(Calls() == Strings{"First", "Action", "Second", "Driver"});
+    secondNotice.PressAndClose(IDOK);
+    second.WaitForExit();
+
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"First", "Action", "Second", "Driver", "Last"});
+    const std::string log = LogText();
+    CHECK_MESSAGE(
+        (CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 && CountOf(log, "is complete") == 1),
+        log);
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(Contains(log, "Created: " + SplitExactly(summary[1], ',').at(0) + "|"));
+    CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
+    CheckNothingIsRegistered();
+}
+
+TEST_CASE("a continued run goes to the stored account, which takes the registration back") {
+    const Image image;
+    RunUpToReboot(image);
+    CHECK(OpenRunKeys() == 2);
+    REQUIRE(SetFakeAccounts({.userIsAdmin = false}));
+    CHECK(StartContinuation(image).WaitForExit() == 0);
+    CHECK(Finish(WaitForWizard()) == 0);
+    CHECK(ReadRecordedLogons().command.commandLine.ends_with("\" -continue"));
+    CHECK(Calls() == Strings{"A", "B"});
+    CheckNothingIsRegistered();
+}
+
+TEST_CASE("a continued run that is declined or has lost its scenario still takes the registration back") {
+    const Image image;
+    RunUpToReboot(image);
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    const Process declined = StartContinuation(image);
+    WaitForMessageBox("could not be started as").PressAndClose(IDNO);
+    CHECK(declined.WaitForExit() == 1223);
+    CheckNothingIsRegistered();
+
+    SetWindowsVersion("vista");
+    RunUpToReboot(image);
+    CHECK((StartValue(kRunKey).ends_with(" -continue") && StartValue(kRunOnceKey).empty() && OpenRunKeys() == 0));
+    REQUIRE(RemoveEntry(TempFolder() + "_Scenario.ini"));
+    const Process lost =
+        image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -duplication -continue");
+    WaitForMessageBox("_Scenario.ini").PressAndClose(IDOK);
+    CHECK(lost.WaitForExit() == 1003);
+    CheckNothingIsRegistered();
+}
+
+TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario("AnotherAuthority=ON\n" + App("A", "/report 20000 0") + App("B"));
+    const auto checkFailure = [&] {
+        CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -duplication")) == 1003);
+        CHECK(Contains(LogText(), "Restart the computer, then install what remains."));
+        CheckNothingIsRegistered();
+    };
+    PutFile(TempFolder() + "_Scenario.ini\\in the way", "");
+    checkFailure();
+
+    // Granting access to the Run key is the last step.
+    REQUIRE(RemoveTree(TempFolder() + "_Scenario.ini"));
+    REQUIRE(RegistryKey::Open(HKEY_LOCAL_MACHINE, FolderOf(kRunKey), KEY_ALL_ACCESS).DeleteSubKey("Run"));
+    checkFailure();
+}
+
+TEST_CASE("a reboot that the system refuses can be left to the user") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    const Process wizard = image.StartWizard();
+    const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+    // Wine reboots by starting this program.
+    REQUIRE(RemoveEntry(SystemFolder() + "wineboot.exe"));
+    PutFile(SystemFolder() + "wineboot.exe", "");
+    notice.PressAndClose(IDOK);
+    WaitForMessageBox("could not be restarted").PressAndClose(IDRETRY);
+    WaitForMessageBox("could not be restarted").PressAndClose(IDCANCEL);
+    CHECK(wizard.WaitForExit() == 3010);
+    CHECK(StartValue(kRunOnceKey) != "");
+}
+
+TEST_CASE("the last item's request for a reboot reaches the finish page, which leaves it to the eraser") {
+    for (const std::string language : {"0409", "0411"}) {
+        const Image image;
+        image.SkipLicense();
+        PutFile(image.Kitwrt() + "KWEraser.exe", FileBytes(image.Root() + "APP\\Setup.exe"));
+        const std::string scenario =
+            PutFile(image.Root() + "S.ini",
+                    "[Generic]\nFileVersion=1\nDisplayLanguageID=" + language + "\n" + App("A", "/report 20000 0"));
+        // The eraser gets the scenario's name, which here makes the sample program note its arguments.
+        REQUIRE(MoveFileA(scenario.c_str(), (image.Kitwrt() + "S -record noted").c_str()));
+        const Process wizard = image.StartWizard("-file \"S -record noted\"");
+        const DialogDriver page = WaitForFinishPage();
+        CHECK((page.IsVisible(IDC_REBOOT_NOW) && page.Item(IDC_REBOOT_NOW).IsChecked()));
+        page.Screenshot("finish-reboot-" + language);
+        page.Press(IDC_FINISH);
+        CHECK(wizard.WaitForExit() == 0);
+        CHECK(WaitUntil(
+            [&] { return ReadFileBytes(image.Kitwrt() + "noted") == image.Kitwrt() + "S -record noted -R\r\n"; }));
+    }
+}

@@ -1,0 +1,289 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "e2e/wizard/image.h"
+#include "support/port_monitor.h"
+#include "wizard/app/main_frame.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+const std::string kUncPort = "[Port.Share]\nPrintProtocol=UNC\nPortAddress=\\\\server\\queue\n";
+
+/// From the launcher to Finish, with every kind of pass.
+void RunTheMainRoad(const std::string& windows, const std::string& language, const std::string& installed) {
+    SetWindowsVersion(windows);
+    const Image image;
+    const PortMonitor monitor("Veltis Portvane");
+    monitor.PutPort("old:");
+    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() +
+                                           "[SilentInstall]\nForceReboot=ON\nDependTQXNComponent=Base\nLastComponent="
+                                           "Last\n[Component.Viewer]\nIcon=Tamsel\n");
+    PutFile(image.Root() + "users.csv", "c,u,a,$IP$\n@default@,,,10.0.0.7\n");
+    PutFile(image.Root() + "Scenario.ini",
+            "[Generic]\nFileVersion=1.0\nLogSummary=ON\nLogFile=%TEMP%\\%MACHINE%.log\nUserTableCSV=..\\users."
+            "csv\nDisplayLanguageID=" +
+                language + "\n" + App("Last") + Driver("LP-300") + Driver("LP-400") +
+                App("Base", "/text Copying /progress 40 /waitfile C:\\go") +
+                App("Viewer", "$IP$ %LANGUAGE_ID%", "Language=DEUTSCH\nSkip=ON\n") + App("Before", "", "Done=TRUE\n") +
+                "[PrinterObject.P]\nDriverName=LP-300\nSupportOS=Win2k\nPortSectionName=Port.Net\n"
+                "[Port.Net]\nMonitor=Veltis "
+                "Portvane\nPrintProtocol=TCPF\nPortAddress=$IP$\n[DeletePort.Old]\nPortName=old:\n" +
+                kUncPort);
+
+    const Process wizard = image.Launch();
+    const DialogDriver license = WaitForDialog(IDC_SCENARIO_COMPONENTS);
+    CHECK(license.Item(IDC_SCENARIO_COMPONENTS).Text() == "Viewer\r\nBase\r\nLP-300\r\nLP-400\r\nLast\r\n");
+    CHECK_FALSE(license.Item(IDC_NEXT).IsEnabled());
+    license.Screenshot("license-scenario-" + language);
+    AgreeToLicense();
+
+    const DialogDriver progress = WaitForDialog(IDC_PROGRESS_BAR);
+    CHECK(WaitUntil([&] { return progress.Item(IDC_PROGRESS_BAR).Send(PBM_GETPOS) == 140; }));
+    CHECK(progress.Item(IDC_PROGRESS_BAR).Send(PBM_GETRANGE) == 400);
+    CHECK(progress.Item(IDC_GUIDE).Text() == "Copying");
+    progress.Screenshot("progress-" + language);
+    PutFile("C:\\go", "");
+
+    const DialogDriver finish = WaitForFinishPage();
+    finish.Screenshot("finish-" + language);
+    finish.Press(IDC_REPORT);
+    const DialogDriver report = WaitForDialog(IDC_CLIPBOARD);
+    const std::string logFile = TempFolder() + ComputerName() + ".log";
+    const std::string log = FileBytes(logFile);
+    CHECK(report.Item(IDC_REPORT_TEXT).Text() == log);
+    report.Screenshot("report-" + language);
+    report.PressKey(VK_RETURN);
+    report.WaitUntilClosed();
+    finish.PressKey(VK_RETURN);
+    CHECK(wizard.WaitForExit() == 0);
+
+    CHECK(Calls() == Strings{"Viewer", "Base", "LP-300", "Last"});
+    CHECK(Contains(FileBytes(kCallsFile), " 10.0.0.7 0407 +W:"));
+    CHECK(Contains(FileBytes(kCallsFile), "+M:004c8 +skip\r\nBase"));
+    CHECK(monitor.Ports() == Strings{"KW_10.0.0.7"});
+    CHECK(SpoolerHasPort("\\\\server\\queue"));
+    CHECK(ReadIniSectionNames("C:\\input.ini") ==
+          Strings{"Generic", "Install.LP-300_0", "Install.LP-400_0", "Port.Net", "PrinterObject.P_0"});
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Net", "PortName") == "KW_10.0.0.7");
+    for (const std::string& text :
+         Strings{"    old:\r\n", "    KW_10.0.0.7\r\n    \\\\server\\queue\r\n", "'Last'" + installed}) {
+        CHECK_MESSAGE(Contains(log, text), log);
+    }
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(summary[1].ends_with("," + ComputerName() + "," + LoggedOnUserName() + ",OK," + logFile));
+    CHECK(Contains(log, SplitString(summary[1], ',').at(0)));
+}
+
+/// Starts a scenario without its licence page.
+Process StartRun(const Image& image, const std::string& scenario) {
+    image.SkipLicense();
+    image.PutScenario(scenario);
+    return image.StartWizard();
+}
+
+DialogDriver WaitUntilRunning(size_t calls) {
+    REQUIRE(WaitUntil([&] { return Calls().size() == calls; }));
+    return WaitForDialog(IDC_PROGRESS_BAR);
+}
+
+void AnswerCancel(const DialogDriver& progress, int answer) {
+    progress.Press(IDC_CANCEL);
+    WaitForMessageBox("Do you want to quit?").PressAndClose(answer);
+}
+
+}  // namespace
+
+TEST_CASE("the main road on Windows XP, in Japanese") {
+    RunTheMainRoad("winxp", "0411", "は正しくｲﾝｽﾄｰﾙされました。");
+}
+
+TEST_CASE("the main road on Windows Vista, in English") {
+    RunTheMainRoad("vista", "0409", " was installed.");
+}
+
+TEST_CASE("the demo installs the sample image (English Windows)") {
+    const Image image = Image::Sample();
+    CHECK(Process(BuildPath("samples\\demo.exe"), "--press " + Quote(image.Root() + "QZSetup.exe")).WaitForExit() == 0);
+    CHECK(SpoolerHasPort("\\\\printserver\\lp300-2f"));
+    CHECK(ReadProfileValue(TempFolder() + "drivers.ini", "PrinterObject.Office_2", "PrinterName") ==
+          "Tarvo LP-300 (2F)");
+    CHECK(LogText().ends_with("The installation is complete.|"));
+}
+
+TEST_CASE("Windows 98 runs a scenario with its messages, and the result page can close by itself") {
+    SetWindowsVersion("win98");
+    const Image image;
+    PutFile(image.Kitwrt() + "DispCtrl.ini",
+            "[DisplayControl]\nDisplaySLADialog=OFF\nDisplayResultDialog=OFFIFNOINFO\nDisplayCancelOnProgress=OFF\n");
+    image.PutScenario("StartMessage=Run on %OS%\nEndMessage=All over\n" +
+                      App("A", "", "StartMessage=Before A\nEndMessage=After A\n"));
+    const Process wizard = image.StartWizard();
+    for (const char* text : {"Run on Win95", "Before A", "After A", "All over"}) {
+        const DialogDriver box = WaitForMessageBox(text);
+        CHECK_FALSE(WaitForDialog(IDC_PROGRESS_BAR).Item(IDC_CANCEL).IsEnabled());
+        box.PressAndClose(IDOK);
+    }
+    CHECK(wizard.WaitForExit() == 0);
+}
+
+TEST_CASE("a failed item ends the run, unless the user is asked and goes on") {
+    const std::string items = App("Bad", "/report 1 77") + App("Good");
+    const Image image;
+    const Process unasked = StartRun(image, "LogSummary=ON\n" + items);
+    const DialogDriver page = WaitForFinishPage();
+    CHECK(page.Item(IDC_TITLE).Text() == "Installation Stopped");
+    page.Screenshot("stopped-0409");
+    CHECK(Finish(unasked) == 1003);
+    CHECK(LogText().ends_with("'Bad' could not be installed.|    Error code=77||The installation was stopped.|"));
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+
+    const Process declined = StartRun(image, "ErrorOccuredMessage=ON\n" + items);
+    WaitForMessageBox("go on?").PressAndClose(IDNO);
+    CHECK(Finish(declined) == 1003);
+    CHECK(Calls() == Strings{"Bad", "Bad"});
+}
+
+TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
+    const Image image;
+    const PortMonitor monitor("Veltis Portvane");
+    monitor.PutPort("stuck:");
+    monitor.FailWith(5);
+    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection());
+    PutFile(TempFolder() + "INPUTQXN.INI\\in the way", "");
+    const Process wizard = StartRun(
+        image,
+        "ErrorOccuredMessage=ON\n" + App("Bad", "/report 1 77") + Driver("Driver") +
+            "[Install.Gone]\nComponentName=Gone\nComponentKind=A\nSetup=gone.exe\n" + App("Good") +
+            "[DeletePort.1]\nPortName=stuck:\n[Port.1]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=h\n");
+    for (int failure = 0; failure < 4; ++failure) WaitForMessageBox("go on?").PressAndClose(IDYES);
+    const DialogDriver page = WaitForFinishPage();
+    CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
+    CHECK(page.FocusedId() == IDC_REPORT);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"Bad", "Good"});
+    for (const char* text : {"could not be deleted. 'stuck:'", "could not be created. 'h'|    Error code=27#5",
+                             "GONE.EXE", "Error code=30#2", "INPUTQXN.INI'", "complete.|    There were warnings.|"}) {
+        CHECK_MESSAGE(Contains(LogText(), text), LogText());
+    }
+    CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
+}
+
+TEST_CASE("Cancel asks first, then tells the program to stop") {
+    const Image image;
+    const Process wizard = StartRun(image, App("A", "/stoppable /text ready /waitfile C:\\never") + App("B"));
+    const DialogDriver progress = WaitUntilRunning(1);
+    REQUIRE(WaitUntil([&] { return progress.Item(IDC_GUIDE).Text() == "ready"; }));
+    AnswerCancel(progress, IDNO);
+
+    // Closing the main frame is one more way to cancel.
+    REQUIRE(WaitUntil([&] { return progress.Item(IDC_CANCEL).IsEnabled(); }));
+    WindowRef(FindWindowA(kMainFrameClass, nullptr)).Post(WM_CLOSE);
+    WaitForMessageBox("Do you want to quit?").PressAndClose(IDYES);
+    CHECK(Finish(wizard) == 1223);
+    CHECK(Calls() == Strings{"A"});
+    CHECK(LogText().ends_with("cancelled by the user.|"));
+}
+
+TEST_CASE("Cancel ends a run whose program is gone, and a late report changes nothing") {
+    const Image image;
+    const Process wizard = StartRun(image, App("A", "/exit") + App("B"));
+    const DialogDriver progress = WaitUntilRunning(1);
+    AnswerCancel(progress, IDYES);
+    const DialogDriver page = WaitForFinishPage();
+    const std::string call = FileBytes(kCallsFile);
+    CHECK(Process(image.Root() + "APP\\Setup.exe", "/progress 50 /text late " + Trim(call.substr(Find(call, "+W:"))))
+              .WaitForExit() == 0);
+    page.Press(IDC_FINISH);
+    CHECK(wizard.WaitForExit() == 1223);
+    CHECK(Calls() == Strings{"A"});
+    CHECK(LogText().ends_with("was selected.||The installation was cancelled by the user.|"));
+}
+
+TEST_CASE("going on after a failure does not undo a cancel") {
+    const Image image;
+    const Process wizard =
+        StartRun(image, "ErrorOccuredMessage=ON\n" + App("A", "/waitfile C:\\go /report 1 0") + App("B"));
+    const DialogDriver progress = WaitUntilRunning(1);
+    AnswerCancel(progress, IDYES);
+    progress.Send(WM_NULL);
+    PutFile("C:\\go", "");
+    WaitForMessageBox("go on?").PressAndClose(IDYES);
+    CHECK(Finish(wizard) == 1223);
+    CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("a run that ends while the cancel question is open ends once") {
+    const Image image;
+    const Process wizard = StartRun(image, App("A", "/waitfile C:\\go"));
+    WaitUntilRunning(1).Press(IDC_CANCEL);
+    const DialogDriver question = WaitForMessageBox("Do you want to quit?");
+    PutFile("C:\\go", "");
+    question.WaitUntilClosed();
+    CHECK(Finish(wizard) == 0);
+}
+
+TEST_CASE("a watched program that ends without its report cancels the run") {
+    const Image image;
+    image.UseWatchedSetup();
+    CHECK(Finish(StartRun(image, App("A", "/exit") + App("B"))) == 1223);
+    CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("the report shows this run, and saves the whole log or says why not") {
+    const Image image;
+    PutFile(TempFolder() + "INTQXN.LOG", "Add Drivers and Utilities Wizard install log\r\nan earlier run\r\n");
+    const Process wizard = StartRun(image, "LogAppend=ON\n" + App("A"));
+    WaitForFinishPage().Press(IDC_REPORT);
+    const DialogDriver report = WaitForDialog(IDC_CLIPBOARD);
+    const std::string text = report.Item(IDC_REPORT_TEXT).Text();
+    CHECK((Contains(text, "'A' was installed") && !Contains(text, "earlier")));
+    report.Press(IDC_CLIPBOARD);
+    CHECK(WaitUntil([] { return IsClipboardFormatAvailable(CF_TEXT); }));
+
+    const auto save = [&] {
+        constexpr int kFileTypeBox = 0x470;
+        report.Press(IDC_SAVE);
+        WaitForDialog(kFileTypeBox).Press(IDOK);
+    };
+    save();
+    CHECK(WaitUntil(
+        [] { return ReadFileBytes(TempFolder() + "Kwlog.txt") == ReadFileBytes(TempFolder() + "INTQXN.LOG"); }));
+    REQUIRE(
+        WaitUntil([] { return RemoveEntry(TempFolder() + "Kwlog.txt") && RemoveEntry(TempFolder() + "INTQXN.LOG"); }));
+    save();
+    WaitForMessageBox("could not be saved").PressAndClose(IDOK);
+    report.PressAndClose(IDC_REPORT_OK);
+    CHECK(Finish(wizard) == 0);
+}
+
+TEST_CASE("Wipewell removes the image, at once after a refusal and at the next boot after a run") {
+    for (const bool agree : {false, true}) {
+        const Image image;
+        const std::string parent = ParentFolder(image.Root());
+        PutFile(parent + "kept.txt", "");
+        image.PutScenario("Wipewell=ON\n" + App("A"));
+        const Process wizard = image.Launch();
+        const auto countEntries = [&] { return ListFolder(parent).value().size(); };
+        if (agree) {
+            AgreeToLicense();
+            CHECK(Finish(wizard) == 0);
+            REQUIRE(WaitUntil([&] { return countEntries() == 2; }));
+            Process(SystemFolder() + "wineboot.exe").WaitForExit();
+        } else {
+            WaitForDialog(IDC_SCENARIO_COMPONENTS).PressKey(VK_ESCAPE);
+            CHECK(wizard.WaitForExit() == 1223);
+        }
+        CHECK(WaitUntil([&] { return countEntries() == 1; }));
+        CHECK(PathExists(parent + "kept.txt"));
+    }
+}

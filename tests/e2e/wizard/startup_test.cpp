@@ -1,0 +1,121 @@
+#include "base/file.h"
+#include "base/path.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "common/credentials/scrambler.h"
+#include "e2e/wizard/image.h"
+#include "support/fake_account.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+void CheckRefusal(const Image& image, const std::string& arguments, const std::string& message) {
+    CAPTURE(arguments);
+    const Process wizard = image.StartWizard(arguments);
+    const DialogDriver box = WaitForMessageBox();
+    CHECK_MESSAGE(Contains(box.Message(), message), box.Message());
+    box.PressAndClose(IDOK);
+    CHECK(wizard.WaitForExit() == 1003);
+    CHECK(Calls().empty());
+}
+
+const std::string kScenario = "-file ..\\Scenario.ini";
+
+}  // namespace
+
+TEST_CASE("a wrong command line is refused with its message") {
+    const Image image;
+    image.PutScenario(App("A"));
+    CheckRefusal(image, "-file 表.ini", "I/Fファイルが見つかりません。'表.ini'");
+    CheckRefusal(image, kScenario + " -display 9999", "language given at start-up is not supported. '9999'");
+    for (const char* arguments : {"-quick", "-quick -kind a -skip", "-quick -kind a -file b"})
+        CheckRefusal(image, arguments, "cannot be combined");
+    CheckRefusal(image, "", "could not be loaded. '" + image.Kitwrt() + "KW.DSC'");
+}
+
+TEST_CASE("a scenario that cannot be used is refused with its message") {
+    const Image image;
+    PutFile(image.Root() + "other.csv", "c,u,a\nANOTHER-PC,,\n");
+    for (const auto& [scenario, message] : std::initializer_list<std::pair<std::string, std::string>>{
+             {App("A") + "[Install.B]\nComponentName=B\n", "setup file. 'Install.B' 'ComponentKind'"},
+             {"UserTableCSV=missing.csv\n" + App("A"), "could not be opened"},
+             {"UserTableCSV=..\\other.csv\n" + App("A"), "no valid row"}}) {
+        image.PutScenario(scenario);
+        CheckRefusal(image, kScenario, message);
+    }
+    PutFile(image.Root() + "Scenario.ini", "");
+    CheckRefusal(image, kScenario, "読み込みに失敗しました。'" + image.Kitwrt() + "..\\Scenario.ini'");
+}
+
+TEST_CASE("a missing file of the image, and Windows 7, are refused with their messages") {
+    const Image image;
+    image.PutScenario(App("A"));
+    SetWindowsVersion("win7");
+    CheckRefusal(image, kScenario, "Windows 95 to Windows Vista only");
+    REQUIRE(RemoveEntry(image.Kitwrt() + "KWAddport.dll"));
+    CheckRefusal(image, kScenario, "KWADDPORT.DLL'");
+    REQUIRE(RemoveTree(image.Kitwrt() + "RES"));
+    CheckRefusal(image, kScenario, "ファイルの読み込みに失敗しました。'" + image.Kitwrt() + "RES\\KWRESENG.IRC'");
+}
+
+TEST_CASE("a screen below VGA is refused (632x480 screen)") {
+    const Image image;
+    image.PutScenario(App("A"));
+    CheckRefusal(image, kScenario, "640 x 480");
+}
+
+TEST_CASE("a second instance leaves the first alone, unless it is a duplication (640x480 screen)") {
+    const Image image;
+    image.PutScenario("LogFile=no such folder\\a.log\n" + App("A"));
+    const Process first = image.StartWizard();
+    const DialogDriver page = WaitForDialog(IDC_AGREE);
+    const std::string log = LogText();
+    CHECK(image.StartWizard().WaitForExit() == 1003);
+    CHECK(LogText() == log);
+
+    const Process duplicate = image.StartWizard(kScenario + " -duplication 能");
+    CHECK(WaitUntil([] { return Contains(ReadFileBytes(TempFolder() + "INTQXN.LOG").value_or(""), "User: 能"); }));
+    duplicate.Kill();
+    page.Press(IDC_CANCEL);
+    CHECK(first.WaitForExit() == 1223);
+}
+
+TEST_CASE("a user without administrator rights installs nothing") {
+    const Image image;
+    image.UseTwin();
+    image.PutScenario(App("A"));
+    REQUIRE(SetFakeAccounts({.userIsAdmin = false}));
+    CheckRefusal(image, kScenario, "administrator rights");
+}
+
+TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
+    const Image image;
+    image.UseTwin();
+    image.SkipLicense();
+    std::string user, password;
+    REQUIRE((ScrambleText("管理者", user) == S_OK && ScrambleText("pass word", password) == S_OK));
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\nPassword=" + password + "\n" + App("A"));
+
+    REQUIRE(SetFakeAccounts({.userIsAdmin = false}));
+    CHECK(image.StartWizard().WaitForExit() == 0);
+    CHECK(Finish(WaitForWizard()) == 0);
+    const RecordedLogons logons = ReadRecordedLogons();
+    CHECK(Strings{logons.account.user, logons.account.domain, logons.account.password} ==
+          Strings{"管理者", ComputerName(), "pass word"});
+    CHECK(logons.command.commandLine.ends_with("Scenario.ini\" -duplication \"" + LoggedOnUserName() + "\""));
+    CHECK(Calls() == Strings{"A"});
+
+    const auto answer = [&](const char* question, int button) {
+        Process wizard = image.StartWizard();
+        WaitForMessageBox(question).PressAndClose(button);
+        return wizard;
+    };
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    CHECK(answer("could not be started as", IDNO).WaitForExit() == 1003);
+    CHECK(Finish(answer("could not be started as", IDYES)) == 0);
+    image.PutScenario("AnotherAuthority=ON\n" + App("A"));
+    CHECK(answer("does not name a user", IDNO).WaitForExit() == 1223);
+    CHECK(Calls() == Strings{"A", "A"});
+}
