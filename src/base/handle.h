@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -78,6 +80,10 @@ public:
     Function Find(const char* name) const {
         if (!module_) return nullptr;
         return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module_.Get(), name)));
+    }
+
+    bool HasExports(std::initializer_list<const char*> names) const {
+        return std::ranges::all_of(names, [&](const char* name) { return Find<FARPROC>(name) != nullptr; });
     }
 
 private:

@@ -106,8 +106,12 @@ std::string AbsolutePath(std::string_view path) {
         [&](char* buffer, DWORD size) { return GetFullPathNameA(given.c_str(), size, buffer, &fileName); });
 }
 
+std::string ModulePath(HMODULE module) {
+    return QueryPath([&](char* buffer, DWORD size) { return GetModuleFileNameA(module, buffer, size); });
+}
+
 std::string ProgramPath() {
-    return QueryPath([](char* buffer, DWORD size) { return GetModuleFileNameA(nullptr, buffer, size); });
+    return ModulePath(nullptr);
 }
 
 std::string ProgramFolder() {

@@ -1,6 +1,8 @@
 // Windows paths as text. Either kind of slash separates; a 0x5C inside a double-byte character does not.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,8 @@ bool IsInsideFolder(std::string_view path, std::string_view folder);
 /// The path from the current folder, with "." and ".." resolved; empty when the system refuses it.
 std::string AbsolutePath(std::string_view path);
 
+/// The file of a loaded DLL.
+std::string ModulePath(HMODULE module);
 /// The file of the running program.
 std::string ProgramPath();
 /// The folders below end in a backslash; they are empty when the system does not tell them.

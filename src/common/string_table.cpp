@@ -33,4 +33,8 @@ std::string ResourceFileName(std::string_view languageCode) {
     return std::string("RES\\KWRES").append(languageCode).append(".IRC");
 }
 
+std::string HintFileName(std::string_view languageCode) {
+    return std::string("RES\\KWHNT").append(languageCode).append(".TXT");
+}
+
 }  // namespace kw

@@ -20,5 +20,7 @@ std::string GetLanguageDisplayName(std::string_view language);
 
 /// The resource file, relative to the program folder, of the language with this three-letter code.
 std::string ResourceFileName(std::string_view languageCode);
+/// The same for the text that the printer page shows before it hands over to the component page.
+std::string HintFileName(std::string_view languageCode);
 
 }  // namespace kw

@@ -1,7 +1,6 @@
 #include "common/user_table.h"
 
-#include <algorithm>
-
+#include "base/csv.h"
 #include "base/file.h"
 #include "base/text.h"
 #include "common/app_context.h"
@@ -11,24 +10,6 @@ namespace kw {
 namespace {
 
 constexpr size_t kFewestFields = 3;
-constexpr size_t kMostFields = 100;
-
-/// Takes the field at `position` and moves to the comma or the end behind it.
-std::optional<std::string> TakeField(std::string_view line, size_t& position) {
-    std::string field;
-    position = std::min(line.find_first_not_of(" \t", position), line.size());
-    // One turn for each stretch between quotes; where two stretches touch, the text has a quote.
-    for (bool first = true; line.substr(position).starts_with('"'); first = false) {
-        const size_t closing = Find(line, "\"", position + 1);
-        if (closing == kNotFound) return {};
-        field.append(first ? "" : "\"").append(line.substr(position + 1, closing - position - 1));
-        position = closing + 1;
-    }
-    const size_t end = std::min(Find(line, ",", position), line.size());
-    field += line.substr(position, end - position);
-    position = end;
-    return field;
-}
 
 /// Unlike `EqualsNoCase` this also folds full-width letters, as Windows does in account names.
 bool IsSameName(std::string a, std::string b) {
@@ -53,16 +34,6 @@ UserTableMatch MatchOfRow(const std::vector<std::string>& row, const RunIdentity
 }
 
 }  // namespace
-
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
-    std::vector<std::string> fields;
-    for (size_t position = 0; !line.empty() && position <= line.size() && fields.size() < kMostFields; ++position) {
-        auto field = TakeField(line, position);
-        if (!field) return {};
-        fields.push_back(std::move(*field));
-    }
-    return fields;
-}
 
 CUserTable::CUserTable(const std::string& path, const RunIdentity& run) {
     if (const auto text = ReadFileBytes(path)) LoadUserTable(*text, run);

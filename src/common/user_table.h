@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +19,6 @@ struct RunIdentity {
 
 /// How well a row fits; the greater, the better.
 enum class UserTableMatch { FileMissing, None, Default, Os, Address, User, Computer, ComputerAndUser };
-
-/// At most 100 fields; nothing when a quote is left open.
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line);
 
 class CUserTable {
 public:

@@ -1,3 +1,4 @@
+#include "base/csv.h"
 #include "base/path.h"
 #include "common/command_line.h"
 #include "common/placeholders.h"

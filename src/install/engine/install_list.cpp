@@ -15,6 +15,10 @@ bool ItemIsOrdinary(const InstallItem& item) {
     return EqualsNoCase(item.resolved.oneInstall, "OFF");
 }
 
+bool ItemIsPreselected(const InstallItem& item) {
+    return item.offered && IsOn(item.resolved.custom) && ItemIsOrdinary(item);
+}
+
 bool ItemNeedsInputFile(const InstallItem& item) {
     const ComponentValues& values = item.asRead;
     const auto namesIt = [](const std::string& command) { return Contains(command, kInputFilePlaceholder); };

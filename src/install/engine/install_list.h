@@ -70,6 +70,8 @@ struct InstallItem {
 
 /// The item's `OneInstall` is "OFF": it may be installed together with others.
 bool ItemIsOrdinary(const InstallItem& item);
+/// The item starts ticked on the component page, and is installed by the automatic mode.
+bool ItemIsPreselected(const InstallItem& item);
 /// The item is installed by the printer-driver installer, which runs once for all such items.
 bool ItemNeedsInputFile(const InstallItem& item);
 bool ItemSupportsPortType(const InstallItem& item, std::string_view portKind);

@@ -1,0 +1,18 @@
+#include "standins/discovery/device_source.h"
+
+#include <windows.h>
+
+#include "base/file.h"
+#include "base/path.h"
+
+// The linker puts this at the start of the DLL.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace kw {
+
+std::optional<std::vector<CsvRow>> ReadDevices(const std::atomic<bool>&) {
+    const std::string folder = FolderOf(ModulePath(reinterpret_cast<HMODULE>(&__ImageBase)));
+    return ParseCsvTable(ReadFileBytes(folder + "NVDQ.CSV").value_or(""), kDeviceColumns);
+}
+
+}  // namespace kw

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "base/csv.h"
+
+namespace kw {
+
+enum DeviceColumn { kSystemModelColumn, kAddressColumn, kCommentColumn, kKindColumn, kDeviceColumns };
+
+/// All devices there are; nothing when their table is broken.
+std::optional<std::vector<CsvRow>> ReadDevices(const std::atomic<bool>& cancelled);
+
+}  // namespace kw
