@@ -16,6 +16,7 @@
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/run_process.h"
+#include "install/bindings/model_library.h"
 #include "install/bindings/spooler.h"
 #include "install/description/registries.h"
 #include "install/engine/install_engine.h"
@@ -24,7 +25,10 @@
 #include "wizard/app/main_frame.h"
 #include "wizard/app/single_instance.h"
 #include "wizard/app/startup_settings.h"
+#include "wizard/controllers/component_step.h"
+#include "wizard/controllers/printer_step.h"
 #include "wizard/controllers/scenario_step.h"
+#include "wizard/installers/component_installer.h"
 #include "wizard/installers/scenario_installer.h"
 
 namespace kw {
@@ -56,7 +60,12 @@ void StartLog() {
 }
 
 void StartFirstStep() {
-    GetScenarioStep().Start();
+    switch (GetAppContext().GetRunMode()) {
+        case RunMode::Quick: return GetPrinterStep().Start();
+        case RunMode::Component:
+            return (GetAppContext().GetSkipFlag() ? GetAutoComponentStep() : GetComponentStep()).Start();
+        case RunMode::Scenario: return GetScenarioStep().Start();
+    }
 }
 
 void StartRun() {
@@ -115,10 +124,14 @@ int CKitwrightApp::ExitInstance() {
 
     // The windows go first, while everything that they may still look at is there.
     ReleaseScenarioInstaller();
+    ReleaseComponentInstaller();
     ReleaseScenarioStep();
+    ReleasePrinterStep();
+    ReleaseComponentStep();
     ReleaseMainFrame();
 
     ReleaseScenario();
+    ReleaseModelInfoLibrary();
     ReleaseFoundDeviceRegistry();
     ReleasePrinterRegistry();
     ReleaseInstallList();

@@ -13,6 +13,8 @@
 #include "common/run_process.h"
 #include "common/string_table.h"
 #include "common/user_table.h"
+#include "install/bindings/model_library.h"
+#include "install/description/description_file.h"
 #include "install/scenario/reboot_actions.h"
 #include "wizard/controllers/continuation.h"
 
@@ -57,7 +59,7 @@ void ApplyCommandLine() {
 }
 
 void LoadDescriptionLanguages() {
-    const std::string description = GetAppContext().GetProgramFolder() + "KW.DSC";
+    const std::string description = GetAppContext().GetProgramFolder() + kDescriptionFile;
     const std::string fallback =
         ReadProfileValue(description, "SetupScript", "DefaultLanguage").value_or(kFallbackLanguage);
     const std::string supported = ReadProfileValue(description, "SetupScript", "SupportLanguage").value_or(fallback);
@@ -133,7 +135,7 @@ bool CheckSwitches() {
 }
 
 bool CheckScenarioOrDescription() {
-    if (!IsScenarioRun()) return RequireProgramFile("KW.DSC");
+    if (!IsScenarioRun()) return RequireProgramFile(kDescriptionFile);
     const CAppContext& context = GetAppContext();
     // The setup programs inherit this folder, and a scenario's relative arguments rely on it.
     SetCurrentDirectoryA(context.GetProgramFolder().c_str());
@@ -149,8 +151,8 @@ bool CheckDisplayArgument() {
 
 bool CheckProgramFiles() {
     if (!RequireProgramFile(kPortLibraryFile)) return false;
-    return IsScenarioRun() || (RequireProgramFile("KWMODEL.DLL") && RequireProgramFile("KWMODEL.CSV") &&
-                               RequireProgramFile("RES\\KWHNT" + GetAppContext().GetLanguageCode() + ".TXT"));
+    return IsScenarioRun() || (RequireProgramFile(kModelLibraryFile) && RequireProgramFile(kModelTableFile) &&
+                               RequireProgramFile(HintFileName(GetAppContext().GetLanguageCode())));
 }
 
 bool LoadAndCheckSettings() {

@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "common/run_process.h"
 #include "common/summary_log.h"
+#include "install/description/candidates.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/controllers/continuation.h"
 #include "wizard/installers/scenario_installer.h"
@@ -67,14 +68,30 @@ void CWizardStep::RecordLoadError(const CIniKeyTableReader& file) {
     }
 }
 
+bool CWizardStep::LoadDescription() {
+    const CAppContext& context = GetAppContext();
+    description_ = std::make_unique<CSetupDescription>(context.GetProgramFolder() + kDescriptionFile);
+    // A missing value file is recorded as an error without failing the load.
+    if (description_->IsLoadFailed() || GetErrorRecord().GetErrorNumber()) {
+        RecordLoadError(*description_);
+    } else {
+        context.GetRunMode() == RunMode::Quick ? MarkOfferedItemsQuick() : MarkOfferedItemsCustom();
+        if (ValidateInstallItems()) return true;
+    }
+    ShowPendingError(context.GetMainWindow());
+    CloseMainWindow(ExitCode::Failed);
+    return false;
+}
+
 void CWizardStep::StartScenarioInstaller() {
     constexpr int kFirstBarPosition = 5;
     GetInstallList().MoveDependentInstallItemsLast();
+    GetInstallList().MoveDependentComponentItemsLast();
     progressPage_ = std::make_unique<CInstallProgressPage>();
     // The install is worth more than its display, so it also runs without the page.
     if (progressPage_->Create()) progressPage_->SetProgress(kFirstBarPosition);
     PumpMessages();
-    GetScenarioInstaller().Start(handle_, *progressPage_);
+    GetScenarioInstaller().Start(handle_, *progressPage_, description_.get());
 }
 
 void CWizardStep::FinishInstall() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/key_table_reader.h"
+#include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
 #include "ui/window.h"
 #include "wizard/pages/progress_page.h"
@@ -39,12 +40,18 @@ protected:
     /// Records why a scenario or description could not be loaded, unless a more exact error is pending.
     static void RecordLoadError(const CIniKeyTableReader& file);
 
+    /// Loads KW.DSC and marks the items that the run mode offers. When that fails, the error has been shown and the
+    /// program is closing.
+    [[nodiscard]] bool LoadDescription();
+    const CSetupDescription& Description() const { return *description_; }
+
     /// Opens the progress page and runs the scenario installer on the current records.
     void StartScenarioInstaller();
 
 private:
     void FinishInstall();
 
+    std::unique_ptr<CSetupDescription> description_;
     std::unique_ptr<CInstallProgressPage> progressPage_;
     bool finished_ = false;
 };

@@ -36,11 +36,6 @@ bool IsCancelPending() {
     return GetAppContext().GetExitCode() == ExitCode::Cancelled;
 }
 
-std::string ExpandedSetupOf(InstallItem& item) {
-    if (IsScenarioRun()) return ExpandForSection(item.resolved.setup, item.Key());
-    return item.resolved.setup + " " + item.resolved.silent;
-}
-
 void ShowGenericEndMessage() {
     std::string text;
     for (const GenericEntry& generic : Records().generics) {
@@ -67,7 +62,8 @@ void LogSetupCommand(const InstallItem& item, const std::string& command) {
 
 CScenarioInstaller::CScenarioInstaller() : CInstallEngine(GetInstallList(), static_cast<int>(ScenarioPass::Count)) {}
 
-void CScenarioInstaller::Start(HWND owner, CInstallProgressPage& page) {
+void CScenarioInstaller::Start(HWND owner, CInstallProgressPage& page, const CSetupDescription* description) {
+    description_ = description;
     page_ = &page;
     page.onCancelConfirmed = [this] { OnCancelConfirmed(); };
     if (IsScenarioRun()) CountPendingItems();
@@ -133,6 +129,12 @@ void CScenarioInstaller::WriteInputFile(InstallItem& driver) {
         StopOnExitCode();
     }
     EndPass();
+}
+
+std::string CScenarioInstaller::ExpandedSetupOf(InstallItem& item) const {
+    if (!description_) return ExpandForSection(item.resolved.setup, item.Key());
+    description_->ResolveItem(item);
+    return item.resolved.setup + " " + item.resolved.silent;
 }
 
 void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
 #include "install/engine/port_steps.h"
 #include "wizard/pages/progress_page.h"
@@ -30,7 +31,8 @@ public:
     CScenarioInstaller();
 
     /// The page must outlive the run, which dismisses it and posts WM_KW_STEPDONE to the owner.
-    void Start(HWND owner, CInstallProgressPage& page);
+    /// `description` is where the items came from in the quick mode, and null for a scenario's.
+    void Start(HWND owner, CInstallProgressPage& page, const CSetupDescription* description);
 
 private:
     bool BeginItem(InstallItem* item, int pass) override;
@@ -46,6 +48,7 @@ private:
     void RunPortDeletion();
     void OnPortFailure();
     void WriteInputFile(InstallItem& driver);
+    std::string ExpandedSetupOf(InstallItem& item) const;
     void PrepareSetup(InstallItem& item, ScenarioPass pass);
 
     void RecordItemEnd(InstallItem& item, bool succeeded);
@@ -58,6 +61,7 @@ private:
 
     CPortSteps ports_;
     CInstallProgressPage* page_ = nullptr;
+    const CSetupDescription* description_ = nullptr;
     /// The item whose setup program is running.
     InstallItem* running_ = nullptr;
     /// That program has been asked to stop.

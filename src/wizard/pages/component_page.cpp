@@ -52,7 +52,7 @@ void CComponentPage::FillComponentList() {
                         &heading == &kHeadings[CComponentListCtrl::kSize] ? LVCFMT_RIGHT : LVCFMT_LEFT);
     }
     for (InstallItem& item : GetInstallList()) {
-        if (!afterRun_) item.checked = IsOn(item.resolved.custom) && ItemIsOrdinary(item);
+        if (!afterRun_) item.checked = ItemIsPreselected(item);
         item.checked &= item.offered;
         if (!item.offered) continue;
 

@@ -55,15 +55,25 @@ std::string Driver(const std::string& name, const std::string& steps) {
     return App(name, "/copy \"%INPUTFILE%\" C:\\input.ini " + steps, "SupportOS=Win2k\n");
 }
 
-Strings Calls() {
+Strings Calls(const std::string& file) {
     Strings names;
-    for (const std::string& line : SplitLines(ReadFileBytes(kCallsFile).value_or("")))
+    for (const std::string& line : SplitLines(ReadFileBytes(file).value_or("")))
         names.push_back(SplitString(line, ' ').at(0));
     return names;
 }
 
 std::string LogText() {
     return ReplaceAll(FileBytes(TempFolder() + "INTQXN.LOG"), "\r\n", "|");
+}
+
+void CheckRefusal(const Image& image, const std::string& arguments, const std::string& message) {
+    CAPTURE(arguments);
+    const Process wizard = image.StartWizard(arguments);
+    const DialogDriver box = WaitForMessageBox();
+    CHECK_MESSAGE(Contains(box.Message(), message), box.Message());
+    box.PressAndClose(IDOK);
+    CHECK(wizard.WaitForExit() == 1003);
+    CHECK(Calls().empty());
 }
 
 Process WaitForWizard() {

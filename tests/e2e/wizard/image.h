@@ -43,9 +43,12 @@ std::string App(const std::string& name, const std::string& steps = "", const st
 std::string Driver(const std::string& name, const std::string& steps = "");
 
 /// The names of the programs that have run, in order.
-Strings Calls();
+Strings Calls(const std::string& file = kCallsFile);
 /// The default log, with "|" for each line end.
 std::string LogText();
+
+/// Starts the wizard, which must show this error and end with 1003 without running anything.
+void CheckRefusal(const Image& image, const std::string& arguments, const std::string& message);
 
 /// The wizard whose main frame is open.
 Process WaitForWizard();

@@ -11,16 +11,6 @@ using namespace kw::test;
 
 namespace {
 
-void CheckRefusal(const Image& image, const std::string& arguments, const std::string& message) {
-    CAPTURE(arguments);
-    const Process wizard = image.StartWizard(arguments);
-    const DialogDriver box = WaitForMessageBox();
-    CHECK_MESSAGE(Contains(box.Message(), message), box.Message());
-    box.PressAndClose(IDOK);
-    CHECK(wizard.WaitForExit() == 1003);
-    CHECK(Calls().empty());
-}
-
 const std::string kScenario = "-file ..\\Scenario.ini";
 
 }  // namespace

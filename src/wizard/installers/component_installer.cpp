@@ -1,0 +1,110 @@
+#include "wizard/installers/component_installer.h"
+
+#include "base/singleton.h"
+#include "common/error_record.h"
+#include "install/scenario/scenario_document.h"
+#include "install/scenario/scenario_writer.h"
+#include "wizard/app/main_frame.h"
+#include "wizard/controllers/wizard_step.h"
+#include "wizard/installers/scenario_installer.h"
+
+namespace kw {
+namespace {
+
+enum class Pass { Components, InputFile, DriverInstaller, OneInstall, Count };
+
+Pass ComponentPassOf(const InstallItem& item) {
+    if (ItemNeedsInputFile(item)) return Pass::DriverInstaller;
+    return ItemIsOrdinary(item) ? Pass::Components : Pass::OneInstall;
+}
+
+/// The driver installer has installed all the ticked drivers in one run.
+void MarkDriversInstalled() {
+    for (InstallItem& item : GetInstallList()) {
+        if (!item.checked || !ItemNeedsInputFile(item)) continue;
+        item.runMark = true;
+        OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
+    }
+}
+
+}  // namespace
+
+CComponentInstaller::CComponentInstaller() : CInstallEngine(GetInstallList(), static_cast<int>(Pass::Count)) {}
+
+void CComponentInstaller::Start(HWND owner, const CSetupDescription& description) {
+    description_ = &description;
+    GetMainFrame().Enable(false);
+    StartEngine(owner);
+}
+
+bool CComponentInstaller::BeginItem(InstallItem* item, int passNumber) {
+    if (!item || !item->IsPending()) return false;
+    const auto pass = static_cast<Pass>(passNumber);
+    const Pass ownPass = ComponentPassOf(*item);
+    if (pass == Pass::InputFile && ownPass == Pass::DriverInstaller) WriteInputFile();
+    if (pass != ownPass) return false;
+
+    description_->ResolveItem(*item);
+    const std::string command = item->resolved.setup + " " + item->resolved.interactive;
+    LogSetupCommand(*item, command);
+    // A component that is installed alone takes over from the wizard, which does not wait for it.
+    SetSetupCommand(command, pass == Pass::OneInstall ? Completion::NotAwaited : Completion::Reported);
+    return true;
+}
+
+void CComponentInstaller::WriteInputFile() {
+    ScenarioRecords& records = GetScenario().Records();
+    ResetGenericFromContext(records);
+    if (!WriteComponentInputFile(records)) {
+        GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
+        GetAppContext().SetExitCode(ExitCode::Failed);
+        Stop();
+    }
+    EndPass();
+}
+
+void CComponentInstaller::OnItemDone(InstallItem& item, int passNumber, ReportFlags flags) {
+    CAppContext& context = GetAppContext();
+    if (flags.Has(ReportFlag::Failed) || flags.Has(ReportFlag::Cancelled)) {
+        context.SetExitCode(flags.Has(ReportFlag::Failed) ? ExitCode::Failed : ExitCode::Cancelled);
+        return Stop();
+    }
+
+    const auto pass = static_cast<Pass>(passNumber);
+    if (pass == Pass::DriverInstaller) {
+        MarkDriversInstalled();
+    } else {
+        OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
+    }
+    if (pass == Pass::OneInstall) {
+        context.SetOneInstallRun();
+        EndAllPasses();
+    } else {
+        context.SetRunCount(context.GetRunCount() + 1);
+    }
+}
+
+void CComponentInstaller::OnRunComplete() {
+    const CAppContext& context = GetAppContext();
+    GetMainFrame().Enable();
+    if (context.GetExitCode() != ExitCode::Done || context.GetSkipFlag()) {
+        Owner().Post(WM_KW_STEPDONE);
+    } else if (!context.HasOneInstallRun()) {
+        Owner().Post(WM_KW_COMPONENTPAGE);
+    } else if (context.IsRebootRequired() || context.GetWarningFlag()) {
+        // Only the finish page tells of these.
+        Owner().Post(WM_KW_STEPDONE);
+    } else {
+        CloseMainWindow(ExitCode::Done);
+    }
+}
+
+CComponentInstaller& GetComponentInstaller() {
+    return Singleton<CComponentInstaller>::Get();
+}
+
+void ReleaseComponentInstaller() {
+    Singleton<CComponentInstaller>::Release();
+}
+
+}  // namespace kw

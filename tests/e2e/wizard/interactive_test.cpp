@@ -1,0 +1,304 @@
+// The component, automatic and quick modes, on the sample image.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "e2e/wizard/image.h"
+#include "support/port_monitor.h"
+
+using namespace kw;
+using namespace kw::test;
+
+namespace {
+
+enum ComponentRow { kPageDriver, kFaxDriver, kViewer, kMonitor, kPostScript, kSheafcraft };
+constexpr int kBox = 8;
+constexpr int kText = 110;
+constexpr int kHeader = -1;
+
+const std::string kQuick = "-quick -kind PrinterDriver -display 409";
+
+Strings Installed() {
+    return Calls(TempFolder() + "installed.txt");
+}
+
+std::string InputValue(const std::string& section, const std::string& key) {
+    return ReadProfileValue(TempFolder() + "drivers.ini", section, key).value_or("(absent)");
+}
+
+Image SampleWithoutLicense() {
+    Image image = Image::Sample();
+    image.SkipLicense();
+    return image;
+}
+
+void EditDescription(const Image& image, const std::string& what, const std::string& with) {
+    const std::string path = image.Kitwrt() + "KW.DSC";
+    REQUIRE(Contains(FileBytes(path), what));
+    PutFile(path, ReplaceAll(FileBytes(path), what, with));
+}
+
+void ClickRow(const DialogDriver& page, int list, int row, int x) {
+    RECT header{};
+    GetWindowRect(reinterpret_cast<HWND>(page.Item(list).Send(LVM_GETHEADER)), &header);
+    constexpr int kRowHeight = 18;
+    page.Click(list, x, header.bottom - header.top + row * kRowHeight + kRowHeight / 2);
+}
+
+bool SelectsRow(const DialogDriver& page, int list, int row) {
+    return WaitUntil([&] { return page.Item(list).Send(LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0; });
+}
+
+/// Each component of the sample has a size of its own, so the total tells which are ticked.
+void CheckTotal(const DialogDriver& page, int kilobytes) {
+    const std::string ending = "  " + std::to_string(kilobytes) + " KB";
+    const bool shown = WaitUntil([&] { return page.Item(IDC_TOTAL_SIZE).Text().ends_with(ending); });
+    REQUIRE_MESSAGE(shown, page.Item(IDC_TOTAL_SIZE).Text(), " instead of", ending);
+}
+
+void Toggle(const DialogDriver& page, int row, int newTotal) {
+    ClickRow(page, IDC_COMPONENT_LIST, row, kBox);
+    CheckTotal(page, newTotal);
+}
+
+DialogDriver WaitForPrinters(int rows) {
+    const DialogDriver page = WaitForDialog(IDC_PRINTER_LIST);
+    REQUIRE(WaitUntil([&] { return page.Item(IDC_REFRESH).IsEnabled(); }));
+    CHECK(page.Item(IDC_PRINTER_LIST).Send(LVM_GETITEMCOUNT) == rows);
+    return page;
+}
+
+void ShowEveryPage(const std::string& language) {
+    const Image image = Image::Sample();
+    const Process wizard = image.StartWizard("-quick -kind x -display " + language);
+    const DialogDriver license = WaitForDialog(IDC_AGREE);
+    CHECK(license.Item(IDC_LICENSE_TEXT).Text() ==
+          FileBytes(image.Kitwrt() + (language == "0411" ? "SLA\\KWSLAJPN.TXT" : "SLA\\KWSLAENG.TXT")));
+    license.Screenshot("license-" + language);
+    // By keyboard alone: from Cancel over the text to the first radio button.
+    for (const WORD key : {VK_TAB, VK_TAB, VK_SPACE}) license.PressKey(key);
+    REQUIRE(WaitUntil([&] { return license.Item(IDC_NEXT).IsEnabled(); }));
+    license.PressKey(VK_RETURN);
+
+    const DialogDriver printers = WaitForPrinters(5);
+    printers.Screenshot("printers-" + language);
+    PutFile(image.Kitwrt() + "NVDQ.DLL", FileBytes(BuildPath("tests\\e2e\\wizard\\NVDQ.DLL")));
+    for (const bool byEscape : {true, false}) {
+        printers.Press(IDC_REFRESH);
+        const DialogDriver wait = WaitForDialog(IDC_WAIT_ANIMATION);
+        if (byEscape) wait.Screenshot("searching-" + language);
+        byEscape ? wait.PressKey(VK_ESCAPE) : wait.Press(IDC_CANCEL);
+        wait.WaitUntilClosed();
+        WaitForPrinters(2);
+    }
+
+    printers.Press(IDC_MANUAL);
+    const DialogDriver hint = WaitForMessageBox(" Veltis Portvane");
+    hint.Screenshot("hint-" + language);
+    hint.PressAndClose(IDYES);
+    const DialogDriver components = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK_FALSE(components.IsVisible(IDC_BACK));
+    ClickRow(components, IDC_COMPONENT_LIST, kViewer, kText);
+    components.Press(IDC_SELECT_LANGUAGE);
+    const DialogDriver languages = WaitForDialog(IDC_LANGUAGE_LIST);
+    languages.Screenshot("language-" + language);
+    languages.PressKey(VK_ESCAPE);
+    languages.WaitUntilClosed();
+    components.Screenshot("components-" + language);
+    components.PressAndClose(IDC_NEXT);
+
+    const DialogDriver again = WaitForDialog(IDC_COMPONENT_LIST);
+    again.Screenshot("components-installed-" + language);
+    again.PressKey(VK_RETURN);
+    WaitForFinishPage().Screenshot("finish-actions-" + language);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Installed() == Strings{"viewer-" + language, "drivers"});
+}
+
+}  // namespace
+
+TEST_CASE("every page, from the quick mode over to the component mode, in Japanese") {
+    ShowEveryPage("0411");
+}
+
+TEST_CASE("every page, from the quick mode over to the component mode, in English (English Windows)") {
+    ShowEveryPage("0409");
+}
+
+TEST_CASE("components are ticked by the rules, installed in their language, and then greyed") {
+    const Image image = SampleWithoutLicense();
+    const Process wizard = image.StartWizard("-display 409");
+    const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
+    CheckTotal(page, 5200 + 1200);
+    Toggle(page, kPostScript, 5200 + 1200 + 2400);
+    Toggle(page, kSheafcraft, 48000);
+    Toggle(page, kFaxDriver, 1800);
+    page.PressKey(VK_SPACE);
+    CheckTotal(page, 0);
+    CHECK(WaitUntil([&] { return !page.Item(IDC_NEXT).IsEnabled(); }));
+    page.PressKey(VK_SPACE);
+    CheckTotal(page, 1800);
+    Toggle(page, kPageDriver, 1800 + 5200);
+
+    ClickRow(page, IDC_COMPONENT_LIST, kMonitor, kText);
+    REQUIRE(SelectsRow(page, IDC_COMPONENT_LIST, kMonitor));
+    CHECK(WaitUntil([&] { return !page.Item(IDC_SELECT_LANGUAGE).IsEnabled(); }));
+    Toggle(page, kViewer, 1800 + 5200 + 1200);
+    page.Press(IDC_SELECT_LANGUAGE);
+    const DialogDriver languages = WaitForDialog(IDC_LANGUAGE_LIST);
+    languages.Item(IDC_LANGUAGE_LIST).Send(WM_KEYDOWN, VK_END);
+    CHECK(languages.Item(IDC_CHOSEN_LANGUAGE).Text() == "German");
+    languages.PressAndClose(IDOK);
+    page.PressAndClose(IDC_NEXT);
+
+    const DialogDriver again = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK(Installed() == Strings{"viewer-0407", "drivers"});
+    CHECK(InputValue("Install.Page printer driver.Winnt4_0", "SourcePath") == "..\\DRIVERS\\NT4");
+    CHECK(InputValue("Install.Fax driver.Win2k_0", "DefaultDriver") == "Tarvo MF-900 Fax");
+    CHECK(InputValue("SortItem", "DriverSortNo") == "4");
+    CHECK((again.Item(IDC_CANCEL).Text() == "Finish" && !again.IsVisible(IDC_BACK)));
+    for (const int greyed : {kPageDriver, kFaxDriver, kViewer, kSheafcraft})
+        ClickRow(again, IDC_COMPONENT_LIST, greyed, kBox);
+    Toggle(again, kMonitor, 300);
+    again.PressAndClose(IDC_NEXT);
+
+    WaitForDialog(IDC_COMPONENT_LIST).Press(IDC_CANCEL);
+    const DialogDriver finish = WaitForFinishPage();
+    CHECK(finish.Item(IDC_FIRST_ACTION).Text() == "Open the read-me file");
+    finish.Press(IDC_FIRST_ACTION);
+    CHECK(Finish(wizard) == 0);
+    CHECK(WaitUntil([] { return FindWindowA("Notepad", nullptr) != nullptr; }));
+    CHECK(Installed() == Strings{"viewer-0407", "drivers", "monitor"});
+    CHECK(Contains(LogText(),
+                   "'Tamsel Viewer' was installed.|    Language=German||'Page printer driver' was installed.|    "
+                   "Language=English||'Fax driver' was"));
+}
+
+TEST_CASE("a component that is installed alone runs last, and the wizard closes unless it has something to tell") {
+    const Image image = SampleWithoutLicense();
+    const auto installWithPostScript = [&] {
+        Process wizard = image.StartWizard("-display 409");
+        const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
+        Toggle(page, kPostScript, 5200 + 1200 + 2400);
+        page.PressAndClose(IDC_NEXT);
+        return wizard;
+    };
+    CHECK(installWithPostScript().WaitForExit() == 0);
+    CHECK(WaitUntil([] { return Installed() == Strings{"viewer-0409", "drivers", "postscript"}; }));
+
+    EditDescription(image, "viewer-%LANGUAGE_ID%", "viewer /report 10000 0");
+    const Process needsReboot = installWithPostScript();
+    CHECK(WaitForFinishPage().IsVisible(IDC_REBOOT_NOW));
+    CHECK(Finish(needsReboot) == 0);
+
+    PutFile(image.Root() + "DRIVERS\\Broken.exe", "not a program");
+    EditDescription(image, "Setup.exe postscript", "Broken.exe");
+    CHECK(Finish(installWithPostScript()) == 1003);
+    CHECK(Contains(LogText(), "could not be run"));
+}
+
+TEST_CASE("the automatic mode installs exactly the pre-selected components") {
+    const Image image = SampleWithoutLicense();
+    EditDescription(image, "OneInstall=ON", "OneInstall=ON\r\nCustom=ON");
+    EditDescription(image, "SetDir=..", "SetDir=..\\");
+    PutFile(image.Root() + "APPS\\Setup.ini", "");
+    CHECK(Finish(image.StartWizard("-skip")) == 0);
+    CHECK(Installed() == Strings{"viewer-0411", "drivers"});
+    CHECK(InputValue("Install.ページプリンタ ドライバ.Win2k_0", "SourcePath") == "..\\DRIVERS\\2K_JPN");
+
+    REQUIRE(RemoveEntry(TempFolder() + "INPUTQXN.INI"));
+    PutFile(TempFolder() + "INPUTQXN.INI\\in the way", "");
+    CHECK(Finish(image.StartWizard("-skip -kind printerdriver")) == 1003);
+    CHECK(Installed().size() == 2);
+}
+
+TEST_CASE("with one language there is no way to the language dialog, and Back and Cancel work") {
+    const Image image = Image::Sample();
+    EditDescription(image, "SupportLanguage=ENGLISH,JAPANESE\r\nSetDir", "SupportLanguage=ENGLISH\r\nSetDir");
+    const Process wizard = image.StartWizard("");
+    AgreeToLicense();
+    WaitForDialog(IDC_COMPONENT_LIST).PressAndClose(IDC_BACK);
+    AgreeToLicense();
+    const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK(page.Item(IDC_COMPONENT_LIST).Send(LVM_GETCOLUMNWIDTH, 1) == 0);
+    Toggle(page, kViewer, 5200);
+    page.Send(WM_COMMAND, IDC_SELECT_LANGUAGE);
+    for (const int answer : {IDNO, IDYES}) {
+        page.PressKey(VK_ESCAPE);
+        WaitForMessageBox("Do you want to quit?").PressAndClose(answer);
+    }
+    CHECK(wizard.WaitForExit() == 1223);
+}
+
+TEST_CASE("the quick mode installs what a network printer and a local one need") {
+    const Image image = SampleWithoutLicense();
+    const PortMonitor monitor("Veltis Portvane", "PORTVANE.DLL");
+    const Process wizard = image.StartWizard(kQuick);
+    const DialogDriver page = WaitForPrinters(5);
+    CHECK_FALSE(page.Item(IDC_NEXT).IsEnabled());
+
+    // By address: LP-300 and LP-400 on the local port, 10.1.0.5, 192.168.3.20 (MF-900), 192.168.3.100.
+    const int addressColumn = static_cast<int>(page.Item(IDC_PRINTER_LIST).Send(LVM_GETCOLUMNWIDTH, 1)) + 150;
+    ClickRow(page, IDC_PRINTER_LIST, kHeader, addressColumn);
+    ClickRow(page, IDC_PRINTER_LIST, 1, kText);
+    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 1));
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    ClickRow(page, IDC_PRINTER_LIST, 3, kText);
+    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 3));
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    page.PressAndClose(IDC_NEXT);
+    CHECK(Finish(wizard) == 0);
+
+    CHECK(Installed() == Strings{"monitor", "drivers"});
+    CHECK(monitor.Ports() == Strings{"KW_192.168.3.20"});
+    CHECK(Contains(LogText(), "selected:|    Tarvo LP-400, LPT1:|    Tarvo MF-900, 192.168.3.20||"));
+    CHECK(InputValue("Install.Page printer driver.Win2k_0_0", "ComponentName") == "Tarvo LP-400 Page");
+    CHECK(InputValue("Install.Fax driver.Win2k_0_0", "ComponentName") == "Tarvo MF-900 Fax");
+    CHECK(InputValue(InputValue("PrinterObject.Tarvo LP-400 Page.Win95_0_0", "PortSectionName"), "PortName") ==
+          "LPT1:");
+    CHECK(InputValue(InputValue("PrinterObject.Tarvo MF-900 Fax.Win2k_2_0", "PortSectionName"), "PortName") ==
+          "KW_192.168.3.20");
+    CHECK(InputValue("PrinterObject.Tarvo MF-900 Page.Win2k_1_0", "Comment") == "Reception, by the lift");
+}
+
+TEST_CASE("the demo's local printer needs no network component") {
+    for (const char* version : {"Version=2.0", "Version=1.0"}) {
+        const Image image = Image::Sample();
+        EditDescription(image, "Version=2.0", version);
+        RemoveEntry(TempFolder() + "installed.txt");
+        CHECK(Process(BuildPath("samples\\demo.exe"), "--press " + Quote(image.Kitwrt() + "KWQZ.exe") + " " + kQuick)
+                  .WaitForExit() == 0);
+        CHECK(Installed() == Strings{"drivers"});
+    }
+}
+
+TEST_CASE("a missing or broken description, model library or table is refused with its message") {
+    const struct {
+        const char* file;
+        std::optional<std::string> content;
+        const char* message;
+    } cases[] = {
+        {"KW.DSC", "no sections", "KW.DSC'"},
+        {"KW.DSC", "[Component.A]\nComponentName=A\n", "'Component.A' 'ComponentKind'"},
+        {"KW.DSC", "[SetupScript]\nSupportLanguage=ENGLISH\n", "no software"},
+        {"KWMODEL.DLL", std::nullopt, "\\KWMODEL.DLL'"},
+        {"KWMODEL.DLL", FileBytes(BuildPath("stage\\image\\KITWRT\\NVDQ.DLL")), "'KWMODEL.DLL'"},
+        {"KWMODEL.CSV", std::nullopt, "\\KWMODEL.CSV'"},
+        {"KWMODEL.CSV", "too,few,columns\n", "'KWMODEL.CSV'"},
+        {"KWDAT.IRC", std::nullopt, "\\KWDAT.IRC'"},
+        {"RES\\KWHNTENG.TXT", std::nullopt, "KWHNTENG.TXT'"},
+        {"..\\APPS\\Setup.exe", std::nullopt, "not valid. 'Tamsel Viewer'"},
+    };
+    const Image image = Image::Sample();
+    for (const auto& [file, content, message] : cases) {
+        const std::string path = image.Kitwrt() + file;
+        const std::string original = FileBytes(path);
+        REQUIRE((content ? WriteFileBytes(path, *content) : RemoveEntry(path)));
+        CheckRefusal(image, kQuick, message);
+        PutFile(path, original);
+    }
+}
