@@ -171,8 +171,6 @@ void CScenarioInstaller::OnChildText(const std::string& text) {
 void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
     CAppContext& context = GetAppContext();
     running_ = nullptr;
-    // A program may finish its work although it was asked to stop. The rest of the run is still not wanted.
-    if (stopRequested_) context.SetExitCode(ExitCode::Cancelled);
     ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
 
     if (flags.Has(ReportFlag::RebootAtEnd)) context.SetForcedRebootAtEnd();
@@ -198,7 +196,7 @@ bool CScenarioInstaller::GoOnAfterFailure() {
     CAppContext& context = GetAppContext();
     const bool goOn = context.GetErrorOccuredMessage() && AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERROCURRED);
     if (!goOn) {
-        context.SetExitCode(ExitCode::Failed);
+        if (!IsCancelPending()) context.SetExitCode(ExitCode::Failed);
         return false;
     }
     OpenInstallLog().WriteLogPendingError(true);
@@ -234,18 +232,10 @@ void CScenarioInstaller::StopOnExitCode() {
 
 // Cancelling
 
+/// The engine lets a program that is still there finish and report, and the run stops after it.
 void CScenarioInstaller::OnCancelConfirmed() {
-    stopRequested_ =
-        running_ && running_->stopMessage != 0 && WindowRef(running_->stopWindow).Post(running_->stopMessage, 1);
-    if (!stopRequested_) GetAppContext().SetExitCode(ExitCode::Cancelled);
-}
-
-LRESULT CScenarioInstaller::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The engine's timer looks for a cancelled run whose program is gone, as one without its window may be.
-    if (message == WM_TIMER && stopRequested_ && running_ && !IsWindow(running_->stopWindow)) {
-        GetAppContext().SetExitCode(ExitCode::Cancelled);
-    }
-    return CInstallEngine::OnMessage(message, wParam, lParam);
+    GetAppContext().SetExitCode(ExitCode::Cancelled);
+    if (running_ && running_->stopMessage != 0) WindowRef(running_->stopWindow).Post(running_->stopMessage, 1);
 }
 
 // The end of the run

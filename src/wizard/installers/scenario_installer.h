@@ -42,7 +42,6 @@ private:
     void OnRunComplete() override;
     void OnRunStopped() override;
     void OnRunCancelled() override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void RunPortPass(ScenarioPass pass);
     void RunPortDeletion();
@@ -64,8 +63,6 @@ private:
     const CSetupDescription* description_ = nullptr;
     /// The item whose setup program is running.
     InstallItem* running_ = nullptr;
-    /// That program has been asked to stop.
-    bool stopRequested_ = false;
     /// The number of setup programs started so far.
     int stage_ = 0;
 };
