@@ -86,8 +86,12 @@ void DialogDriver::Click(int id, int x, int y) const {
     POINT point{x, y};
     ClientToScreen(Item(id).Handle(), &point);
     SetCursorPos(point.x, point.y);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    // Each event names its place, because a late event of the X server can move the cursor back at any moment.
+    const auto scaled = [](LONG pixel, int metric) { return (2 * pixel + 1) * 0x8000 / GetSystemMetrics(metric); };
+    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        mouse_event(button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, scaled(point.x, SM_CXSCREEN),
+                    scaled(point.y, SM_CYSCREEN), 0, 0);
+    }
 }
 
 int DialogDriver::FocusedId() const {

@@ -39,10 +39,13 @@ bool OpenWith(const std::string& path) {
 void OpenAction(HWND page, const std::string& file) {
     constexpr INT_PTR kHighestError = 32;
     const std::string& folder = GetAppContext().GetProgramFolder();
+    // Not every shell finds a name that begins with "..". What is no file may still be an address or a program.
+    const std::string path = AbsolutePath(MakeFullPath(file));
+    const std::string& target = PathExists(path) ? path : file;
     const auto result =
-        reinterpret_cast<INT_PTR>(ShellExecuteA(page, "open", file.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
+        reinterpret_cast<INT_PTR>(ShellExecuteA(page, "open", target.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
     if (result == SE_ERR_NOASSOC) {
-        if (!OpenWith(MakeFullPath(file))) ShowActionError(page, "Rundll32.exe");
+        if (!OpenWith(path)) ShowActionError(page, "Rundll32.exe");
     } else if (result <= kHighestError) {
         ShowActionError(page, file);
     }
