@@ -169,9 +169,12 @@ TEST_CASE("components are ticked by the rules, installed in their language, and 
     WaitForDialog(IDC_COMPONENT_LIST).Press(IDC_CANCEL);
     const DialogDriver finish = WaitForFinishPage();
     CHECK(finish.Item(IDC_FIRST_ACTION).Text() == "Open the read-me file");
+    const RegistryKey opener = RegistryKey::Create(HKEY_CLASSES_ROOT, "txtfile\\shell\\open\\command", KEY_WRITE);
+    REQUIRE(opener.SetText("", Quote(image.Root() + "APP\\Setup.exe") + " /copy \"%1\" C:\\opened.txt"));
+    REQUIRE(RegistryKey::Create(HKEY_CLASSES_ROOT, ".txt", KEY_WRITE).SetText("", "txtfile"));
     finish.Press(IDC_FIRST_ACTION);
     CHECK(Finish(wizard) == 0);
-    CHECK(WaitUntil([] { return FindWindowA("Notepad", nullptr) != nullptr; }));
+    CHECK(WaitUntil([&] { return ReadFileBytes("C:\\opened.txt") == FileBytes(image.Root() + "README.TXT"); }));
     CHECK(Installed() == Strings{"viewer-0407", "drivers", "monitor"});
     CHECK(Contains(LogText(),
                    "'Tamsel Viewer' was installed.|    Language=German||'Page printer driver' was installed.|    "
