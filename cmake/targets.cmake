@@ -55,6 +55,22 @@ endfunction()
 function(kw_install path)
   cmake_path(GET path PARENT_PATH folder)
   install(FILES ${KW_STAGE}/${path} DESTINATION ${folder})
+  set_property(GLOBAL APPEND PROPERTY KW_DELIVERABLES ${path})
+endfunction()
+
+# kw_ship_again(<target> <file or folder in dist> <its second place in dist>)
+# Ships a copy of those deliverables that are known at the time of the call.
+function(kw_ship_again target from to)
+  get_property(paths GLOBAL PROPERTY KW_DELIVERABLES)
+  list(FILTER paths INCLUDE REGEX "^${from}(/|$)")
+  foreach(path IN LISTS paths)
+    string(REPLACE ${from} ${to} copy ${path})
+    add_custom_command(OUTPUT ${KW_STAGE}/${copy} DEPENDS ${KW_STAGE}/${path}
+      COMMAND ${CMAKE_COMMAND} -E copy ${KW_STAGE}/${path} ${KW_STAGE}/${copy} VERBATIM)
+    list(APPEND outputs ${KW_STAGE}/${copy})
+    kw_install(${copy})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()
 
 # kw_text_files(<target> FROM <folder> TO <folder> [SHIP])

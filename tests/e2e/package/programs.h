@@ -6,6 +6,7 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/registry.h"
 #include "base/text.h"
 #include "support/driver.h"
 
@@ -65,6 +66,11 @@ struct Builder {
     Process process;
     DialogDriver dialog;
 };
+
+inline bool IsSampleProductInstalled() {
+    const auto key = RegistryKey::Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TARVO\\Corbelin\\Desk\\Version", KEY_READ);
+    return key.Text("SYSTEMVERSION") == "5.2.0.0";
+}
 
 inline std::string RunnerPath() {
     return BuildPath("stage\\runner\\QZInst.exe");

@@ -73,10 +73,7 @@ TEST_CASE_FIXTURE(Client, "the runner unpacks into a free folder and starts the 
     CHECK(NamesIn(TempFolder()) == Strings{"QZInst", "QZInst0", "QZInst1"});
     CHECK(RunOnHost(share, "diff -r -x unzip32.dll content '" + HostPath(TempFolder() + "QZInst1") + "'") == 0);
     CHECK(IsFile(archive));
-    CHECK(WaitUntil([] {
-        return RegistryKey::Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TARVO\\Corbelin\\Desk\\Version", KEY_READ)
-                   .Text("SYSTEMVERSION") == "5.2.0.0";
-    }));
+    CHECK(WaitUntil(IsSampleProductInstalled));
 }
 
 TEST_CASE_FIXTURE(Client, "a run that needs no user logs why it ended") {
