@@ -44,6 +44,8 @@ inline Strings NamesIn(const std::string& folder) {
 /// A running builder, at its main dialog.
 struct Builder {
     explicit Builder(const std::string& folder) : process(folder + "QZPack.exe") {
+        CHECK(WaitUntil([&] { return FindDialog(IDOK) || !process.IsRunning(); }));
+        if (!process.IsRunning()) FAIL("the builder ended with ", process.WaitForExit());
         Answer("自動アップデートは行われません");
         dialog = WaitForDialog(kSetupPath);
     }
