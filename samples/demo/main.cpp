@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/path.h"
 #include "base/process.h"
+#include "base/system.h"
 #include "base/text.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/res/resource.h"
@@ -21,9 +22,12 @@ namespace {
 
 constexpr DWORD kPollMilliseconds = 200;
 constexpr int kPollsBeforeGivingUp = 900;
+constexpr char kDialogClass[] = "#32770";
 
-KernelHandle WaitForWizard() {
+KernelHandle WaitForWizard(bool playsUser) {
     for (int poll = 0; poll < kPollsBeforeGivingUp; ++poll, Sleep(kPollMilliseconds)) {
+        // The package runner asks before it starts anything.
+        if (playsUser) WindowRef(FindWindowA(kDialogClass, nullptr)).Item(IDYES).Post(BM_CLICK);
         DWORD id = 0;
         if (GetWindowThreadProcessId(FindWindowA(kMainFrameClass, nullptr), &id)) {
             return KernelHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id));
@@ -42,8 +46,14 @@ void PlayUser() {
     page.Item(IDC_PRINTER_LIST).Post(WM_KEYDOWN, VK_HOME);
 }
 
+/// A package's scenario gives the log a name of its own.
+std::string LogPath() {
+    const std::string packageLog = TempFolder() + "tvqz_" + ComputerName() + ".log";
+    return IsFile(packageLog) ? packageLog : TempFolder() + "INTQXN.LOG";
+}
+
 void PrintLog() {
-    const std::wstring log = ToWide(ReplaceAll(ReadFileBytes(TempFolder() + "INTQXN.LOG").value_or(""), "\r", ""));
+    const std::wstring log = ToWide(ReplaceAll(ReadFileBytes(LogPath()).value_or(""), "\r", ""));
     std::string utf8(log.size() * 3, '\0');
     utf8.resize(WideCharToMultiByte(CP_UTF8, 0, log.data(), static_cast<int>(log.size()), utf8.data(),
                                     static_cast<int>(utf8.size()), nullptr, nullptr));
@@ -54,7 +64,7 @@ int Run(std::vector<std::string> words) {
     const bool playsUser = std::erase(words, "--press") > 0;
     if (words.empty()) return 2;
     const KernelHandle wizard =
-        StartProcess(words[0], Join(std::span(words).subspan(1), " ")) ? WaitForWizard() : KernelHandle();
+        StartProcess(words[0], Join(std::span(words).subspan(1), " ")) ? WaitForWizard(playsUser) : KernelHandle();
     if (!wizard) {
         std::fputs("The wizard did not start.\n", stderr);
         return 1;
