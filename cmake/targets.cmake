@@ -91,6 +91,16 @@ function(kw_text_files target)
   add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()
 
+# kw_artwork(<target> <resource script> [<header that it includes>...])
+# Draws the pictures of tools/draw-art where the target's resource script finds them.
+function(kw_artwork target script)
+  set(art ${CMAKE_CURRENT_BINARY_DIR}/art)
+  add_custom_command(OUTPUT ${art}/wizard.ico COMMAND ${PROJECT_SOURCE_DIR}/tools/draw-art ${art}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/draw-art VERBATIM)
+  target_include_directories(${target} PRIVATE ${art})
+  set_property(SOURCE ${script} PROPERTY OBJECT_DEPENDS ${art}/wizard.ico ${ARGN})
+endfunction()
+
 # kw_version_resource(<target> <description>)
 # Call it after the target has got its file name.
 function(kw_version_resource target description)
