@@ -36,6 +36,8 @@ void CPrinterStep::InstallPrinters() {
     ScenarioRecords& records = GetScenario().Records();
     BuildPrinterRecords(Description(), records);
     OpenInstallLog().WriteLogSelectPrinter(records.SelectedPrinters());
+    GetAppContext().ReadSilentInstallSettings();
+    GetInstallList().MoveDependentComponentItemsLast();
     StartScenarioInstaller();
 }
 

@@ -63,9 +63,10 @@ LRESULT CScenarioStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CScenarioStep::OnScenarioRun() {
     CAppContext& context = GetAppContext();
     const bool agreedBeforeReboot = context.GetRunFlags().continued && !context.GetRunFlags().duplication;
-    if (!agreedBeforeReboot && !ShowLicensePage()) return;
     context.ReadSilentInstallSettings();
-    StartScenarioInstaller();
+    // Only once, since a second move can change the order again, and the licence page lists the items in it.
+    GetInstallList().MoveDependentInstallItemsLast();
+    if (agreedBeforeReboot || ShowLicensePage()) StartScenarioInstaller();
 }
 
 CScenarioStep& GetScenarioStep() {

@@ -85,8 +85,6 @@ bool CWizardStep::LoadDescription() {
 
 void CWizardStep::StartScenarioInstaller() {
     constexpr int kFirstBarPosition = 5;
-    GetInstallList().MoveDependentInstallItemsLast();
-    GetInstallList().MoveDependentComponentItemsLast();
     progressPage_ = std::make_unique<CInstallProgressPage>();
     // The install is worth more than its display, so it also runs without the page.
     if (progressPage_->Create()) progressPage_->SetProgress(kFirstBarPosition);

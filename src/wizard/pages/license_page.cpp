@@ -42,7 +42,6 @@ void CLicensePage::ShowAgreement() const {
     Item(isScenario ? IDC_SCENARIO_LICENSE_TEXT : IDC_LICENSE_TEXT).SetText(ReadPageText("KWSLA"));
     if (!isScenario) return;
 
-    GetInstallList().MoveDependentInstallItemsLast();
     std::string names;
     for (const std::string& name : BuildLicenseComponentList(GetInstallList(), GetAppContext().IsForceReboot()))
         names += name + "\r\n";
