@@ -75,10 +75,6 @@ void CScenarioInstaller::Start(HWND owner, CInstallProgressPage& page, const CSe
 bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
     using enum ScenarioPass;
     const auto pass = static_cast<ScenarioPass>(passNumber);
-    if (IsCancelPending()) {
-        Stop();
-        return false;
-    }
     if (pass == DeletePorts || pass == MonitorPorts || pass == Ports) {
         RunPortPass(pass);
         return false;
@@ -88,6 +84,9 @@ bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
     const ScenarioPass ownPass = PassOf(*item, IsScenarioRun() && GetAppContext().IsForceReboot());
     if (pass == InputFile && ownPass == DriverInstaller) WriteInputFile(*item);
     if (pass != ownPass) return false;
+    ShowInfoMessage(ExpandForSection(item->resolved.startMessage, item->Key()));
+    // The page's Cancel works while the message is open.
+    if (IsCancelPending()) return false;
     PrepareSetup(*item, pass);
     return true;
 }
@@ -138,7 +137,6 @@ std::string CScenarioInstaller::ExpandedSetupOf(InstallItem& item) const {
 }
 
 void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
-    ShowInfoMessage(ExpandForSection(item.resolved.startMessage, item.Key()));
     const bool isDriver = pass == ScenarioPass::DriverInstaller;
     const std::string command =
         (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(ExpandedSetupOf(item), IsOn(item.resolved.skip));
@@ -173,10 +171,11 @@ void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
     running_ = nullptr;
     ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
 
-    if (flags.Has(ReportFlag::RebootAtEnd)) context.SetForcedRebootAtEnd();
-    if (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest)) {
+    // The quick mode has no scenario that could be continued.
+    if (IsScenarioRun() && (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest))) {
+        if (flags.Has(ReportFlag::RebootAtEnd)) context.SetForcedRebootAtEnd();
         context.SetRebootBeforeRest();
-        if (IsScenarioRun()) context.SetRebootRequired();
+        context.SetRebootRequired();
     }
 
     if (flags.Has(ReportFlag::Failed)) {
@@ -235,6 +234,7 @@ void CScenarioInstaller::StopOnExitCode() {
 /// The engine lets a program that is still there finish and report, and the run stops after it.
 void CScenarioInstaller::OnCancelConfirmed() {
     GetAppContext().SetExitCode(ExitCode::Cancelled);
+    Stop();
     if (running_ && running_->stopMessage != 0) WindowRef(running_->stopWindow).Post(running_->stopMessage, 1);
 }
 

@@ -232,6 +232,43 @@ TEST_CASE("a run that ends while the cancel question is open ends once") {
     CHECK(Finish(wizard) == 0);
 }
 
+TEST_CASE("a cancel while an item's start message is open keeps the item from starting") {
+    const Image image;
+    const Process wizard = StartRun(image, App("A") + App("B", "", "StartMessage=Before B\n"));
+    const DialogDriver message = WaitForMessageBox("Before B");
+    const DialogDriver progress = WaitForDialog(IDC_PROGRESS_BAR);
+    AnswerCancel(progress, IDYES);
+    message.PressAndClose(IDOK);
+    CHECK(Finish(wizard) == 1223);
+    CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("a cancel that is confirmed behind an item's end message wins over the item's reboot") {
+    const Image image;
+    const Process wizard =
+        StartRun(image, App("A", "/waitfile C:\\go /report 20000 0", "EndMessage=After A\n") + App("B"));
+    WaitUntilRunning(1).Press(IDC_CANCEL);
+    const DialogDriver question = WaitForMessageBox("Do you want to quit?");
+    PutFile("C:\\go", "");
+    const DialogDriver message = WaitForMessageBox("After A");
+    // The answer reaches the page only when the newer box has closed and the item has been dealt with.
+    question.Press(IDYES);
+    REQUIRE(WaitUntil([&] { return !IsWindowVisible(question.Handle()); }));
+    message.PressAndClose(IDOK);
+    CHECK(Finish(wizard) == 1223);
+}
+
+TEST_CASE("three dependants run in the order that the licence page shows") {
+    const Image image;
+    PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nDependTQXNComponent=A,B,C\n");
+    image.PutScenario(App("A") + App("B") + App("C") + App("D"));
+    const Process wizard = image.StartWizard();
+    const Strings listed = SplitLines(WaitForDialog(IDC_SCENARIO_COMPONENTS).Item(IDC_SCENARIO_COMPONENTS).Text());
+    AgreeToLicense();
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == listed);
+}
+
 TEST_CASE("a watched program that ends without its report cancels the run") {
     const Image image;
     image.UseWatchedSetup();
