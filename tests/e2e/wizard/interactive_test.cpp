@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "e2e/wizard/image.h"
 #include "support/port_monitor.h"
+#include "wizard/app/main_frame.h"
 
 using namespace kw;
 using namespace kw::test;
@@ -202,6 +203,35 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
     EditDescription(image, "Setup.exe postscript", "Broken.exe");
     CHECK(Finish(installWithPostScript()) == 1003);
     CHECK(Contains(LogText(), "could not be run"));
+}
+
+TEST_CASE("the first component that fails or is cancelled ends the run") {
+    const struct {
+        const char* steps;
+        DWORD exitCode;
+    } cases[] = {{"/report 1 0", 1003}, {"/report 2 0", 1223}, {"/report 3 0", 1003}, {"/exit", 1223}};
+    for (const auto& [steps, exitCode] : cases) {
+        INFO(std::string(steps));
+        const Image image = SampleWithoutLicense();
+        const std::string viewer = "viewer-%LANGUAGE_ID% /record \"%TEMP%\\installed.txt\"";
+        EditDescription(image, viewer, viewer + " " + steps);
+        PutFile(image.Root() + "APPS\\Setup.ini", "");
+        RemoveEntry(TempFolder() + "installed.txt");
+        CHECK(Finish(image.StartWizard("-skip")) == exitCode);
+        CHECK(Installed() == Strings{"viewer-0411"});
+    }
+}
+
+TEST_CASE("drivers alone count as a run, and the main window is usable again after it") {
+    const Image image = SampleWithoutLicense();
+    const Process wizard = image.StartWizard("-kind PrinterDriver -display 409");
+    WaitForDialog(IDC_COMPONENT_LIST).PressAndClose(IDC_NEXT);
+    const DialogDriver again = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK(Installed() == Strings{"drivers"});
+    CHECK(IsWindowEnabled(FindWindowA(kMainFrameClass, nullptr)));
+    REQUIRE(again.Item(IDC_CANCEL).Text() == "Finish");
+    again.PressAndClose(IDC_CANCEL);
+    CHECK(Finish(wizard) == 0);
 }
 
 TEST_CASE("the automatic mode installs exactly the pre-selected components") {
