@@ -30,7 +30,7 @@ std::string BrowseForProgram(HWND owner) {
     const std::string filter = ReplaceAll(LoadOwnString(IDS_PROGRAM_FILTER), "|", std::string(1, '\0'));
     std::string path(MAX_PATH, '\0');
     // Systems before Windows 2000 refuse the longer record.
-    OPENFILENAMEA request{OPENFILENAME_SIZE_VERSION_400A, owner};
+    OPENFILENAMEA request{static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A), owner};
     request.lpstrFilter = filter.c_str();
     request.lpstrFile = path.data();
     request.nMaxFile = MAX_PATH;

@@ -95,8 +95,11 @@ void MakeFolderLink(const std::string& link, const std::string& target) {
     REQUIRE(RunOnHost(FolderOf(link), "ln -s '" + HostPath(target) + "' '" + HostPath(link) + "'") == 0);
 }
 
-Process::Process(const std::string& program, std::string_view arguments, const std::string& folder)
-    : handle_(StartProcess(program, arguments, folder)) {
+Process::Process(const std::string& program, std::string_view arguments, const std::string& folder) {
+    // Wine starts its desktop when a process first needs it. Having it now keeps this process, which will look for
+    // the child's windows, from racing the child for that.
+    GetDesktopWindow();
+    handle_ = StartProcess(program, arguments, folder);
     REQUIRE_MESSAGE(handle_.Get(), "cannot start ", program);
 }
 

@@ -25,7 +25,7 @@ std::optional<std::vector<PortInfo>> QueryPorts() {
 
 std::string PickNumberedPort(const std::vector<std::string>& ports, const char* device, int last) {
     for (int number = 1;; ++number) {
-        const std::string name = Format("%s%d:", device, number);
+        std::string name = Format("%s%d:", device, number);
         if (number == last || ListContainsNoCase(ports, name)) return name;
     }
 }

@@ -54,7 +54,7 @@ int ProbeSetupKind(std::string_view command) {
 }
 
 std::string BuildSetupArguments(std::string_view arguments, bool skip, int kind) {
-    const std::string text(arguments);
+    std::string text(arguments);
     if (text.empty()) return text;
     if (kind > kPlainSetupKind) return WrapForInnerSetup(text, skip);
     return skip ? InsertSkip(text) : text;

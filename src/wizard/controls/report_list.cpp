@@ -235,7 +235,7 @@ void CReportListCtrl::FollowMouse(POINT point) {
     const std::optional<Cell> cell = HitTestCell(point);
     const UINT_PTR id = cell ? ToolTipIdOf(*cell) : 0;
     if (id == toolTipId_) return;
-    TTTOOLINFOA tool{TTTOOLINFOA_V1_SIZE, 0, handle_, std::exchange(toolTipId_, id)};
+    TTTOOLINFOA tool{static_cast<UINT>(TTTOOLINFOA_V1_SIZE), 0, handle_, std::exchange(toolTipId_, id)};
     toolTip_.Send(TTM_DELTOOLA, 0, ToParameter(tool));
     if (!cell) return;
     tool.uId = id;

@@ -52,7 +52,7 @@ void CReportDialog::SaveReport() const {
     path.resize(MAX_PATH);
     OPENFILENAMEA request{
         // Systems before Windows 2000 refuse the longer record.
-        .lStructSize = OPENFILENAME_SIZE_VERSION_400A,
+        .lStructSize = static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A),
         .hwndOwner = handle_,
         .lpstrFilter = filter.c_str(),
         .lpstrFile = path.data(),
