@@ -26,12 +26,14 @@ constexpr char kDialogClass[] = "#32770";
 
 KernelHandle WaitForWizard(bool playsUser) {
     for (int poll = 0; poll < kPollsBeforeGivingUp; ++poll, Sleep(kPollMilliseconds)) {
-        // The package runner asks before it starts anything.
-        if (playsUser) WindowRef(FindWindowA(kDialogClass, nullptr)).Item(IDYES).Post(BM_CLICK);
+        // The package runner asks before it starts anything. Its box is looked for first: a dialog that is there
+        // before the wizard's frame is none of the wizard's, whose Next has the same id as Yes.
+        const WindowRef question(FindWindowA(kDialogClass, nullptr));
         DWORD id = 0;
         if (GetWindowThreadProcessId(FindWindowA(kMainFrameClass, nullptr), &id)) {
             return KernelHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id));
         }
+        if (playsUser) question.Item(IDYES).Post(BM_CLICK);
     }
     return {};
 }

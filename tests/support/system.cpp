@@ -50,7 +50,9 @@ std::string PutFile(const std::string& path, std::string_view bytes) {
 
 std::string FileBytes(const std::string& path) {
     CAPTURE(path);
-    auto bytes = ReadFileBytes(path);
+    // A file that another process has just renamed into place is still locked by that for a moment.
+    std::optional<std::string> bytes;
+    REQUIRE(WaitUntil([&] { return (bytes = ReadFileBytes(path)) || !PathExists(path); }));
     REQUIRE(bytes.has_value());
     return std::move(*bytes);
 }
