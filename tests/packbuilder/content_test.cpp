@@ -15,13 +15,16 @@ std::string PathOfLength(const std::string& folder, size_t length) {
 
 }  // namespace
 
-TEST_CASE("the port client takes every disk folder beside its own, and needs one") {
+TEST_CASE("the port client takes every disk folder beside its own, and needs the first") {
     const std::string image = NewFolder();
     const PackInstallEntry entry = DetectPackageProduct(PackageType::Z, PutFile(image + "data\\setup.exe", ""));
     PutFile(image + "disk.txt", "");
     CHECK_FALSE(CollectPackageContent(entry, "C:\\builder").has_value());
 
-    for (const char* disk : {"Disk1", "DISK2", "diskette"}) REQUIRE(CreateFolders(image + disk));
+    for (const char* disk : {"DISK2", "diskette"}) REQUIRE(CreateFolders(image + disk));
+    CHECK_FALSE(CollectPackageContent(entry, "C:\\builder").has_value());
+
+    REQUIRE(CreateFolders(image + "Disk1"));
     const auto content = CollectPackageContent(entry, "C:\\builder");
     Strings destinations;
     for (const ContentItem& item : content.value()) destinations.push_back(item.destination);
