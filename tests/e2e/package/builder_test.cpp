@@ -157,6 +157,57 @@ TEST_CASE_FIXTURE(Workshop, "Cancel during the archive removes the destination, 
     Unzipped(destination);
 }
 
+TEST_CASE_FIXTURE(Workshop, "the builder is worked with the keyboard alone") {
+    PutFile(tools + "ZIP32.DLL", FileBytes(ProgramFolder() + "gate.dll"));
+    const Builder builder(tools);
+    const DialogDriver& dialog = builder.dialog;
+    const auto expectFocus = [&](int id) {
+        INFO("control ", id);
+        REQUIRE(WaitUntil([&] { return dialog.FocusedId() == id; }));
+    };
+    const auto tabThrough = [&](std::initializer_list<int> ids) {
+        for (const int id : ids) {
+            dialog.PressKey(VK_TAB);
+            expectFocus(id);
+        }
+    };
+    const auto dismiss = [](const char* message) {
+        const DialogDriver box = WaitForMessageBox(message);
+        box.PressKey(VK_RETURN);
+        box.WaitUntilClosed();
+    };
+
+    // Without a destination Enter does nothing, and Tab passes over what is disabled.
+    expectFocus(kSetupPath);
+    dialog.PressKey(VK_RETURN);
+    tabThrough({kBrowseSetup, kUseAccount, kDestination, kBrowseDestination, IDCANCEL, kSetupPath});
+
+    dialog.Type(kSetupPath, setup);
+    dialog.Type(kDestination, destination);
+    tabThrough({kBrowseSetup, kUseAccount});
+    dialog.PressKey(VK_SPACE);
+    tabThrough({kUser, kPassword, kConfirmation, kDomain, kDestination, kBrowseDestination, kExecute, IDCANCEL});
+    tabThrough({kSetupPath});
+    dialog.PressKey(VK_RETURN);
+    dismiss("ユーザー名");
+    expectFocus(kUser);
+
+    dialog.PressKey('A');
+    dialog.PressKey(VK_RETURN);
+    const DialogDriver progress = WaitForProgress(kGateText);
+    progress.PressKey(VK_ESCAPE);
+    REQUIRE(WaitUntil([&] { return !progress.Item(IDCANCEL).IsEnabled(); }));
+    PutFile(kGateFile, "");
+    dismiss(kCancelled);
+    expectFocus(kExecute);
+
+    dialog.PressKey(VK_RETURN);
+    dismiss(kBuilt);
+    expectFocus(kExecute);
+    dialog.PressKey(VK_ESCAPE);
+    CHECK(builder.process.WaitForExit() == 0);
+}
+
 TEST_CASE_FIXTURE(Workshop, "browsing asks again until the image is valid") {
     const Builder builder(tools);
     const auto choose = [](const std::string& path) {
