@@ -73,6 +73,16 @@ DialogDriver WaitForPrinters(int rows) {
     return page;
 }
 
+/// The Tab key visits these controls, of which the last has the focus before and after.
+void CheckTabOrder(const DialogDriver& dialog, std::initializer_list<int> ids) {
+    REQUIRE(WaitUntil([&] { return dialog.FocusedId() == std::rbegin(ids)[0]; }));
+    for (const int id : ids) {
+        dialog.PressKey(VK_TAB);
+        const bool reached = WaitUntil([&] { return dialog.FocusedId() == id; });
+        REQUIRE_MESSAGE(reached, "the focus is on ", dialog.FocusedId(), " instead of ", id);
+    }
+}
+
 void ShowEveryPage(const std::string& language) {
     const Image image = Image::Sample();
     const Process wizard = image.StartWizard("-quick -kind x -display " + language);
@@ -87,6 +97,7 @@ void ShowEveryPage(const std::string& language) {
 
     const DialogDriver printers = WaitForPrinters(5);
     printers.Screenshot("printers-" + language);
+    CheckTabOrder(printers, {IDC_MANUAL, IDC_REFRESH, IDC_BACK, IDC_CANCEL, IDC_PRINTER_LIST});
     PutFile(image.Kitwrt() + "NVDQ.DLL", FileBytes(BuildPath("tests\\e2e\\wizard\\NVDQ.DLL")));
     for (const bool byEscape : {true, false}) {
         printers.Press(IDC_REFRESH);
@@ -103,10 +114,12 @@ void ShowEveryPage(const std::string& language) {
     hint.PressAndClose(IDYES);
     const DialogDriver components = WaitForDialog(IDC_COMPONENT_LIST);
     CHECK_FALSE(components.IsVisible(IDC_BACK));
+    CheckTabOrder(components, {IDC_CANCEL, IDC_COMPONENT_LIST, IDC_NEXT});
     ClickRow(components, IDC_COMPONENT_LIST, kViewer, kText);
     components.Press(IDC_SELECT_LANGUAGE);
     const DialogDriver languages = WaitForDialog(IDC_LANGUAGE_LIST);
     languages.Screenshot("language-" + language);
+    CheckTabOrder(languages, {IDCANCEL, IDC_LANGUAGE_LIST, IDOK});
     languages.PressKey(VK_ESCAPE);
     languages.WaitUntilClosed();
     components.Screenshot("components-" + language);
@@ -115,7 +128,15 @@ void ShowEveryPage(const std::string& language) {
     const DialogDriver again = WaitForDialog(IDC_COMPONENT_LIST);
     again.Screenshot("components-installed-" + language);
     again.PressKey(VK_RETURN);
-    WaitForFinishPage().Screenshot("finish-actions-" + language);
+    const DialogDriver finish = WaitForFinishPage();
+    finish.Screenshot("finish-actions-" + language);
+    finish.PressKey(VK_ESCAPE);
+    CheckTabOrder(finish, {IDC_FINISH_TEXT, IDC_FIRST_ACTION, IDC_REPORT, IDC_FINISH});
+    finish.Press(IDC_REPORT);
+    const DialogDriver report = WaitForDialog(IDC_CLIPBOARD);
+    CheckTabOrder(report, {IDC_REPORT_TEXT, IDC_CLIPBOARD, IDC_SAVE, IDC_REPORT_OK});
+    report.PressKey(VK_ESCAPE);
+    report.WaitUntilClosed();
     CHECK(Finish(wizard) == 0);
     CHECK(Installed() == Strings{"viewer-" + language, "drivers"});
 }
