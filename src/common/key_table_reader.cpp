@@ -1,6 +1,7 @@
 #include "common/key_table_reader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/profile.h"
 #include "base/text.h"
@@ -22,7 +23,10 @@ std::vector<std::string> CIniKeyTableReader::ReadKeyNames(const std::string& sec
 
 bool CIniKeyTableReader::ReadAllSections(std::span<const char* const> kinds) {
     const std::vector<std::string> sections = ReadSectionNames();
+    std::set<std::string> seen;
     for (const std::string& section : sections) {
+        // A repeated name reads as the first section again, whose program would then run twice.
+        if (!seen.insert(ToUpper(section)).second) continue;
         const auto kind =
             std::ranges::find_if(kinds, [&](const char* name) { return StartsWithNoCase(section, name); });
         if (kind != kinds.end() && !ParseSection(section, kind - kinds.begin())) return false;

@@ -115,6 +115,13 @@ std::string Scrambled(std::string_view plain) {
 
 }  // namespace
 
+TEST_CASE("a section whose name is repeated gives one record") {
+    const std::string keys = "ComponentName=A\nComponentKind=Application\nSetup=";
+    const CScenarioFile file(NewScenario("[Install.A]\n" + keys + "first\n[INSTALL.a]\n" + keys + "second\n"));
+    REQUIRE(file.Records().installs.size() == 1);
+    CHECK(file.Records().installs[0].setup == "first");
+}
+
 TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the second time") {
     StartRun();
     GetAppContext().SetRunStartTime("2008/01/31 23:59:59");

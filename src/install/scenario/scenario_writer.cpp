@@ -30,6 +30,8 @@ public:
 
     void Write(const std::string& section, const std::string& key, const std::string& value) {
         complete_ = complete_ && WriteProfileValue(path_, section, key, value);
+        lastSection_ = section;
+        lastKey_ = key;
     }
 
     template <typename Record, typename... KeyTables>
@@ -48,12 +50,15 @@ public:
 
     [[nodiscard]] bool Finish() const {
         FlushProfile(path_);
-        return complete_;
+        // A system that caches the file does not tell when the disk had no room for it.
+        return complete_ && (lastKey_.empty() || ReadProfileValue(path_, lastSection_, lastKey_));
     }
 
 private:
     std::string path_;
     bool complete_;
+    std::string lastSection_;
+    std::string lastKey_;
 };
 
 PortEntry WithExpandedAddress(PortEntry port) {
