@@ -97,6 +97,14 @@ void MakeFolderLink(const std::string& link, const std::string& target) {
     REQUIRE(RunOnHost(FolderOf(link), "ln -s '" + HostPath(target) + "' '" + HostPath(link) + "'") == 0);
 }
 
+void MakeFullFile(const std::string& path) {
+    REQUIRE(RunOnHost(FolderOf(path), "ln -sf /dev/full '" + FileNameOf(path) + "'") == 0);
+}
+
+void SetTempFolder(const std::string& folder) {
+    REQUIRE(SetEnvironmentVariableA("TMP", folder.c_str()));
+}
+
 Process::Process(const std::string& program, std::string_view arguments, const std::string& folder) {
     // Wine starts its desktop when a process first needs it. Having it now keeps this process, which will look for
     // the child's windows, from racing the child for that.

@@ -42,6 +42,10 @@ int RunOnHost(const std::string& folder, std::string_view command);
 /// The build machine's name for a Windows path, in UTF-8.
 std::string HostPath(const std::string& path);
 void MakeFolderLink(const std::string& link, const std::string& target);
+/// Puts a file in the place of `path` that opens, but takes no byte, as on a full disk.
+void MakeFullFile(const std::string& path);
+/// For this process and those that it starts from now on.
+void SetTempFolder(const std::string& folder);
 
 /// A child process, ended with the object if it still runs.
 class Process {

@@ -150,6 +150,22 @@ TEST_CASE_FIXTURE(Client, "a package in the temporary folder is not taken for it
     CHECK(NamesIn(TempFolder()) == Strings{"InstPack.dat", "InstPack.ini"});
 }
 
+TEST_CASE_FIXTURE(Client, "a temporary folder that is full or unusable fails the copy") {
+    MakeFullFile(TempFolder() + "InstPack.dat");
+    const Process full = Start();
+    Answer(kAskUpdate, IDYES);
+    Answer(kCopyFailed);
+    CHECK(ResultOf(full) == Failure(kCopyFailed));
+    CHECK_FALSE(PathExists(TempFolder() + "QZInst"));
+
+    SetTempFolder(PutFile("C:\\not a folder", "a file"));
+    const Process runner = Start();
+    Answer(kAskUpdate, IDYES);
+    Answer(kCopyFailed);
+    CHECK(runner.WaitForExit() == 0);
+    CHECK(FileBytes("C:\\not a folder") == "a file");
+}
+
 TEST_CASE_FIXTURE(Client, "a runner with a broken library fails cleanly") {
     CheckFails(kExtractionFailed, RunnerWith("", 0x7FFFFFFF));
     const std::pair<std::string, const char*> libraries[] = {

@@ -1,0 +1,70 @@
+// Runs on a machine that is out of order.
+#include "base/file.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "e2e/wizard/image.h"
+
+using namespace kw;
+using namespace kw::test;
+
+TEST_CASE("a log that cannot be written stops no install and no report") {
+    const Image image;
+    image.SkipLicense();
+    const std::string log = TempFolder() + "INTQXN.LOG";
+    const std::string keys = "LogFile=" + PutFile("C:\\logs", "a file") + "\\a.log\nLogAppend=ON\nLogSummary=ON\n";
+    {
+        const KernelHandle lock(CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        REQUIRE(lock.Get());
+        image.PutScenario(keys + App("A"));
+        CHECK(Finish(image.StartWizard()) == 0);
+        // After a failure the page insists that the report is read.
+        image.PutScenario(keys + "[Install.B]\nComponentName=B\nComponentKind=Application\nSetup=GONE.EXE\n");
+        CHECK(Finish(image.StartWizard()) == 1003);
+    }
+
+    MakeFullFile(log);
+    image.PutScenario(keys + App("C"));
+    CHECK(Finish(image.StartWizard()) == 0);
+    CHECK(Calls() == Strings{"A", "C"});
+    CHECK(FileBytes("C:\\logs") == "a file");
+}
+
+TEST_CASE("without a usable temporary folder, only what needs a file there fails") {
+    const Image image;
+    image.SkipLicense();
+    SetTempFolder(PutFile("C:\\not a folder", ""));
+    image.PutScenario("LogSummary=ON\n" + App("A"));
+    CHECK(Finish(image.StartWizard()) == 0);
+
+    image.PutScenario("LogFile=C:\\a.log\n" + Driver("Driver"));
+    CHECK(Finish(image.StartWizard()) == 1003);
+    CHECK(Contains(FileBytes("C:\\a.log"), "C:\\not a folder\\INPUTQXN.INI"));
+    CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("a wizard that was killed during an item starts afresh, and is deaf to the program it left behind") {
+    const Image image;
+    image.SkipLicense();
+    const std::string left = PutFile(image.Root() + "APP\\Left.exe", FileBytes(image.Root() + "APP\\Setup.exe"));
+    const std::string late = ReplaceAll(App("B", "/waitfile C:\\late /report 10000 0"), "Setup.exe", "Left.exe");
+    image.PutScenario("LogSummary=ON\n" + App("A") + late + Driver("Stale"));
+    const Process killed = image.StartWizard();
+    REQUIRE(WaitUntil([] { return Calls().size() == 2; }));
+    killed.Kill();
+    CHECK(Contains(LogText(), "'A' was installed"));
+
+    image.PutScenario("LogSummary=ON\n" + App("A") + App("B", "/waitfile C:\\go") + Driver("Driver"));
+    const Process wizard = image.StartWizard();
+    REQUIRE(WaitUntil([] { return Calls().size() == 4; }));
+    // A program's file cannot be removed until it has ended.
+    REQUIRE_FALSE(RemoveEntry(left));
+    PutFile("C:\\late", "");
+    REQUIRE(WaitUntil([&] { return RemoveEntry(left); }));
+    PutFile("C:\\go", "");
+    // The late report asked for a reboot.
+    CHECK_FALSE(WaitForFinishPage().IsVisible(IDC_REBOOT_LATER));
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"A", "B", "A", "B", "Driver"});
+    CHECK_FALSE(Contains(FileBytes("C:\\input.ini"), "Stale"));
+    CHECK(SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv")).size() == 2);
+}
