@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/path.h"
 #include "base/text.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 // The system tells an absent key from an empty one only by answering with the default.
 constexpr char kAbsent[] = "-KEY-DEF";
+// The system counts the bytes of a wide text in 16 bits, and may cut a longer one without a word.
+constexpr size_t kLongestWrittenText = 32'766;
 
 /// Reading drops blanks at the ends of a value, and one pair of quotes around it.
 bool NeedsQuotes(const std::string& value) {
@@ -57,6 +61,7 @@ bool WriteProfileValue(const std::string& file, const std::string& section, cons
     const std::string path = AbsolutePath(file);
     if (path.empty() || FindAnyOf(section + key + value, "\r\n") != kNotFound) return false;
     const std::string stored = NeedsQuotes(value) ? Quote(value) : value;
+    if (std::max({section.size(), key.size(), stored.size()}) > kLongestWrittenText) return false;
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), stored.c_str(), path.c_str());
 }
 

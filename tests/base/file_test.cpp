@@ -82,6 +82,7 @@ TEST_CASE("a written profile value reads back unchanged") {
         CHECK(ReadProfileValue(file, "S", "K") == value);
     }
     CHECK_FALSE(WriteProfileValue(file, "S", "K", "a\r\n[Injected]"));
+    CHECK_FALSE(WriteProfileValue(file, "S", "K", std::string(66'000, 'a')));
     CHECK_FALSE(WriteProfileValue(file + "\\no folder\\a.ini", "S", "K", "v"));
 }
 
