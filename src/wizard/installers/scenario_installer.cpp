@@ -92,6 +92,7 @@ bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
 }
 
 void CScenarioInstaller::RunPortPass(ScenarioPass pass) {
+    ShowFinishedSteps();
     if (pass == ScenarioPass::DeletePorts) {
         RunPortDeletion();
     } else if (pass == ScenarioPass::MonitorPorts) {
@@ -147,6 +148,11 @@ void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
 
     running_ = &item;
     ++stage_;
+}
+
+/// The bar, the status line and a scrolling list paint at once, so they are left until the program is running.
+void CScenarioInstaller::OnItemStarted(InstallItem& item) {
+    ShowFinishedSteps();
     page_->SetCurrentProgressItem(item, true);
     page_->SetProgressStatus(ItemIsRunOnce(item) ? GetResString(IDS_PROG_EXEC_AFTER_FOLLOW)
                                                  : item.resolved.componentName);
@@ -208,7 +214,7 @@ bool CScenarioInstaller::GoOnAfterFailure() {
 void CScenarioInstaller::RecordItemEnd(InstallItem& item, bool succeeded) {
     page_->SetCurrentProgressItem(item, false);
     page_->MarkProgressRow(item, succeeded);
-    page_->SetProgress(std::max(page_->GetProgress(), stage_ * CInstallProgressPage::kUnitsPerStep));
+    finishedStages_ = stage_;
     if (!ItemNeedsInputFile(item)) {
         if (succeeded) OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
         return MarkDone(item);
@@ -223,6 +229,10 @@ void CScenarioInstaller::MarkDone(InstallItem& item) {
     item.runMark = true;
     Records().MarkItemDone(item.Key());
     CountItemDone();
+}
+
+void CScenarioInstaller::ShowFinishedSteps() {
+    page_->SetProgress(std::max(page_->GetProgress(), finishedStages_ * CInstallProgressPage::kUnitsPerStep));
 }
 
 void CScenarioInstaller::StopOnExitCode() {
@@ -253,6 +263,7 @@ void CScenarioInstaller::OnRunCancelled() {
 }
 
 void CScenarioInstaller::WindDown(bool showEndMessage) {
+    ShowFinishedSteps();
     // Nothing is left that could be cancelled.
     page_->onCancelConfirmed = nullptr;
     page_->SetCancelLocked(true);

@@ -36,6 +36,7 @@ public:
 
 private:
     bool BeginItem(InstallItem* item, int pass) override;
+    void OnItemStarted(InstallItem& item) override;
     void OnItemDone(InstallItem& item, int pass, ReportFlags flags) override;
     void OnItemProgress(InstallItem& item, int percent) override;
     void OnChildText(const std::string& text) override;
@@ -53,6 +54,7 @@ private:
     void RecordItemEnd(InstallItem& item, bool succeeded);
     bool GoOnAfterFailure();
     void MarkDone(InstallItem& item);
+    void ShowFinishedSteps();
     void StopOnExitCode();
     void OnCancelConfirmed();
     void WindDown(bool showEndMessage);
@@ -65,6 +67,7 @@ private:
     InstallItem* running_ = nullptr;
     /// The number of setup programs started so far.
     int stage_ = 0;
+    int finishedStages_ = 0;
 };
 
 CScenarioInstaller& GetScenarioInstaller();
