@@ -298,12 +298,16 @@ TEST_CASE("the quick mode installs what a network printer and a local one need")
     // By address: LP-300 and LP-400 on the local port, 10.1.0.5, 192.168.3.20 (MF-900), 192.168.3.100.
     const int addressColumn = static_cast<int>(page.Item(IDC_PRINTER_LIST).Send(LVM_GETCOLUMNWIDTH, 1)) + 150;
     ClickRow(page, IDC_PRINTER_LIST, kHeader, addressColumn);
-    ClickRow(page, IDC_PRINTER_LIST, 1, kText);
-    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 1));
-    keybd_event(VK_CONTROL, 0, 0, 0);
-    ClickRow(page, IDC_PRINTER_LIST, 3, kText);
-    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 3));
-    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    // The X server does not know of the held key, and a late event of its can release it; the clicks are then repeated.
+    REQUIRE(WaitUntil([&] {
+        ClickRow(page, IDC_PRINTER_LIST, 1, kText);
+        REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 1));
+        keybd_event(VK_CONTROL, 0, 0, 0);
+        ClickRow(page, IDC_PRINTER_LIST, 3, kText);
+        REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 3));
+        keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+        return page.Item(IDC_PRINTER_LIST).Send(LVM_GETSELECTEDCOUNT) == 2;
+    }));
     page.PressAndClose(IDC_NEXT);
     CHECK(Finish(wizard) == 0);
 
