@@ -21,6 +21,13 @@ bool NeedsQuotes(const std::string& value) {
     return enclosed || Trim(value) != value;
 }
 
+/// An empty name does not end the list: a ruling line of "=" signs is a key without a name.
+std::vector<std::string> NamesIn(std::string_view block) {
+    std::vector<std::string> names = SplitExactly(block, '\0');
+    std::erase(names, "");
+    return names;
+}
+
 }  // namespace
 
 std::vector<std::string> ReadProfileList(const std::string& file, const char* section, const char* key) {
@@ -35,10 +42,9 @@ std::vector<std::string> ReadProfileList(const std::string& file, const char* se
         if (GetPrivateProfileStringA(section, key, kAbsent, buffer.data(), size, path.c_str()) < size - kSlack) break;
     }
 
-    std::string first = FieldText(buffer);
-    if (EqualsNoCase(first, kAbsent)) return {};
-    if (section && key) return {std::move(first)};
-    return SplitMultiString(buffer);
+    std::vector<std::string> texts = section && key ? std::vector{FieldText(buffer)} : NamesIn(buffer);
+    if (texts.size() == 1 && EqualsNoCase(texts.front(), kAbsent)) return {};
+    return texts;
 }
 
 std::optional<std::string> ReadProfileValue(const std::string& file, const std::string& section,

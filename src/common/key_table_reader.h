@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace kw {
 
 enum class Presence { Optional, Mandatory };
@@ -48,8 +50,11 @@ protected:
     /// False when a mandatory key is absent.
     template <typename Record, typename KeyTable>
     [[nodiscard]] bool ReadRecord(const std::string& section, const KeyTable& keys, Record& record) {
+        // Most keys are optional and left out, and the system opens the file anew for each one that is asked for.
+        const std::vector<std::string> present = ReadKeyNames(section);
         for (const auto& key : keys) {
-            const auto value = ReadProfileValue(section, key.name);
+            std::optional<std::string> value;
+            if (ListContainsNoCase(present, key.name)) value = ReadProfileValue(section, key.name);
             if (!value && key.presence == Presence::Mandatory) {
                 missingKey_ = MissingKey{section, key.name};
                 return false;

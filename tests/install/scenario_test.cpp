@@ -122,6 +122,14 @@ TEST_CASE("a section whose name is repeated gives one record") {
     CHECK(file.Records().installs[0].setup == "first");
 }
 
+TEST_CASE("keys are found in any letter case, among blanks and behind a ruling line") {
+    const CScenarioFile file(
+        NewScenario("[Install.A]\n  componentNAME\t= A\n=========\nComponentKind=Application\nremark\nSetup=a.exe\n"));
+    REQUIRE(file.Records().installs.size() == 1);
+    CHECK(file.Records().installs[0].componentName == "A");
+    CHECK(file.Records().installs[0].setup == "a.exe");
+}
+
 TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the second time") {
     StartRun();
     GetAppContext().SetRunStartTime("2008/01/31 23:59:59");
