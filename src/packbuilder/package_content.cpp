@@ -18,8 +18,8 @@ std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
 
     std::vector<ContentItem> disks;
     const std::string parent = ParentFolder(entry.imageFolder);
-    // The scenario starts the setup program of this folder, whatever other disks there are.
-    if (parent.empty() || !IsFolder(parent + "Disk1")) return disks;
+    // The scenario starts the setup program of "Disk1", so that must be the image that was checked.
+    if (parent.empty() || !EqualsNoCase(WithoutBackslash(entry.imageFolder), parent + "Disk1")) return disks;
     for (const FolderEntry& found : ListFolder(parent).value_or(std::vector<FolderEntry>())) {
         if (found.IsFolder() && StartsWithNoCase(found.name, "disk")) {
             disks.push_back({JoinPath(parent, found.name), JoinPath(entry.FolderInPackage(), found.name), true});

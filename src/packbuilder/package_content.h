@@ -21,7 +21,7 @@ struct ContentItem {
 };
 
 /// The launcher and the wizard, which lie in the builder's folder, and the product. Nothing for a port client
-/// without its folder "Disk1".
+/// whose setup program does not lie in a folder "Disk1".
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,
                                                               const std::string& builderFolder);
 

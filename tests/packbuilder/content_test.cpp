@@ -15,17 +15,18 @@ std::string PathOfLength(const std::string& folder, size_t length) {
 
 }  // namespace
 
-TEST_CASE("the port client takes every disk folder beside its own, and needs the first") {
+TEST_CASE("the port client takes every disk folder beside its own, which must be the first") {
     const std::string image = NewFolder();
-    const PackInstallEntry entry = DetectPackageProduct(PackageType::Z, PutFile(image + "data\\setup.exe", ""));
+    const auto collectFrom = [&](const std::string& folder) {
+        const std::string setup = PutFile(image + folder + "\\setup.exe", "");
+        return CollectPackageContent(DetectPackageProduct(PackageType::Z, setup), "C:\\builder");
+    };
     PutFile(image + "disk.txt", "");
-    CHECK_FALSE(CollectPackageContent(entry, "C:\\builder").has_value());
+    for (const char* disk : {"Disk1", "DISK2", "diskette"}) REQUIRE(CreateFolders(image + disk));
+    CHECK_FALSE(collectFrom("data").has_value());
+    CHECK_FALSE(collectFrom("DISK2").has_value());
 
-    for (const char* disk : {"DISK2", "diskette"}) REQUIRE(CreateFolders(image + disk));
-    CHECK_FALSE(CollectPackageContent(entry, "C:\\builder").has_value());
-
-    REQUIRE(CreateFolders(image + "Disk1"));
-    const auto content = CollectPackageContent(entry, "C:\\builder");
+    const auto content = collectFrom("disk1");
     Strings destinations;
     for (const ContentItem& item : content.value()) destinations.push_back(item.destination);
     std::ranges::sort(destinations);
