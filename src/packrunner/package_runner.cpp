@@ -84,8 +84,14 @@ bool PackageRunner::CopyPackage(const std::string& target) const {
     const std::string to = target + '\0';
     SHFILEOPSTRUCTA copy{
         .wFunc = FO_COPY, .pFrom = from.c_str(), .pTo = to.c_str(), .fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR};
+    // A file that is there already may be the package itself, under another name of its folder.
+    const bool isNew = !PathExists(target);
     // A copy that the user stopped may give 0 all the same.
-    if (SHFileOperationA(&copy) != 0 || copy.fAnyOperationsAborted) return false;
+    if (SHFileOperationA(&copy) != 0 || copy.fAnyOperationsAborted) {
+        // Half a copy would keep a full disk full, and leave no room for the log's line.
+        if (isNew) RemoveEntry(target);
+        return false;
+    }
     SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, tempFolder_.c_str(), nullptr);
     return true;
 }
