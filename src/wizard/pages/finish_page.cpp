@@ -143,8 +143,10 @@ void CFinishPage::OnCommand(int id, int) {
 
 void CFinishPage::OnFinish() {
     const bool reboot = Item(IDC_REBOOT_NOW).IsChecked();
-    // Messages are handled while Wipewell is waited for, and a second click must not start it again.
+    // Messages are handled while Wipewell is waited for, and a second click must not start it again. Report would
+    // enable Finish anew.
     Item(IDC_FINISH).Enable(false);
+    Item(IDC_REPORT).Enable(false);
     LaunchWipewell(WipeMode::Deferred);
     RunCheckedActions();
     EndWith(PageResult::Finish);
