@@ -1,4 +1,4 @@
-// What the wizard's own lists do not use of the list base. The rest is tested through the pages.
+// The list base on its own. Most of it is tested through the pages.
 #include "wizard/controls/report_list.h"
 
 #include "support/driver.h"
@@ -53,6 +53,18 @@ TEST_CASE("a list sorts both ways, and a row's state moves with it") {
     CHECK(list.SelectedRows().empty());
     list.SortByColumn(1);
     CHECK(list.Shown() == Strings{"a", "b", "c"});
+}
+
+TEST_CASE("the arrow keys, Home and End step over disabled rows") {
+    WordList list;
+    list.Fill({"off", "a", "off", "off", "b", "c", "off"});
+    for (const int row : {0, 2, 3, 6}) list.SetRowEnabled(row, false);
+    const std::pair<int, int> keysAndRows[] = {{VK_DOWN, 1}, {VK_UP, 1},  {VK_DOWN, 4}, {VK_DOWN, 5}, {VK_DOWN, 5},
+                                               {VK_HOME, 1}, {VK_END, 5}, {VK_UP, 4},   {VK_UP, 1}};
+    for (const auto& [key, row] : keysAndRows) {
+        list.Send(WM_KEYDOWN, key);
+        CHECK(list.SelectedRows() == std::vector{row});
+    }
 }
 
 TEST_CASE("an empty list has its label, a divider fits its column, and a cell has its tool tip") {

@@ -1,5 +1,7 @@
 #include "wizard/controls/item_lists.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "common/string_table.h"
 #include "install/description/component_catalog.h"
@@ -51,6 +53,13 @@ void CComponentListCtrl::OnRowCheckChanged(int row) {
 void CProgressListCtrl::Attach(HWND listView) {
     constexpr int kMarks[] = {IDI_BLANK, IDI_BLANK, IDI_DONE, IDI_BLANK};
     CItemListCtrl::Attach(listView, kMarks);
+}
+
+void CProgressListCtrl::TurnPageTo(int row) const {
+    const auto top = static_cast<int>(Send(LVM_GETTOPINDEX));
+    const auto pageSize = static_cast<int>(Send(LVM_GETCOUNTPERPAGE));
+    if (row >= top + pageSize) Send(LVM_ENSUREVISIBLE, std::min(row + pageSize - 2, RowCount() - 1));
+    Send(LVM_ENSUREVISIBLE, row);
 }
 
 std::string CProgressListCtrl::GetCellText(size_t object, int) const {

@@ -60,10 +60,14 @@ private:
 class CProgressListCtrl : public CItemListCtrl {
 public:
     void Attach(HWND listView);
+    /// Brings the row into view. One below the view comes second, after the step just done, so that the list need
+    /// not scroll again for the next steps: scrolling is the dearest thing that the wizard does for a step.
+    void TurnPageTo(int row) const;
 
 private:
     std::string GetCellText(size_t object, int column) const override;
     int ImageOf(const InstallItem& item) const override;
+    bool HasCheckBoxes() const override { return false; }
 };
 
 }  // namespace kw

@@ -104,7 +104,7 @@ int CReportListCtrl::AddRow() {
                        .iItem = RowCount(),
                        .pszText = LPSTR_TEXTCALLBACKA,
                        .lParam = static_cast<LPARAM>(rows_.size())};
-    rows_.emplace_back();
+    rows_.push_back({.checkState = HasCheckBoxes() ? CheckState::Unchecked : CheckState::NoBox});
     const auto row = static_cast<int>(Send(LVM_INSERTITEMA, 0, ToParameter(item)));
     RefreshEmptyLabel();
     return row;
@@ -218,14 +218,30 @@ bool CReportListCtrl::OnClick() {
 
 bool CReportListCtrl::OnSpaceBar() {
     const std::vector<int> selected = SelectedRows();
-    if (!stateImages_ || selected.empty() || !Send(LVM_GETITEMSTATE, selected.front(), LVIS_FOCUSED)) return false;
+    if (!HasCheckBoxes() || selected.empty() || !Send(LVM_GETITEMSTATE, selected.front(), LVIS_FOCUSED)) return false;
     ToggleCheck(selected.front());
+    return true;
+}
+
+/// A disabled row refuses the selection, so the control's own handling of these keys would be stuck in front of it.
+bool CReportListCtrl::StepOverDisabledRows(WPARAM key) const {
+    if (key != VK_DOWN && key != VK_UP && key != VK_HOME && key != VK_END) return false;
+    const int step = key == VK_DOWN || key == VK_HOME ? 1 : -1;
+    const auto focus = static_cast<int>(Send(LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    int row = key == VK_HOME ? 0 : key == VK_END ? RowCount() - 1 : focus + step;
+    if (!HasRow(row) || IsRowEnabled(row)) return false;
+
+    while (HasRow(row) && !IsRowEnabled(row)) row += step;
+    if (!HasRow(row)) return true;
+    Send(LVM_SETITEMSTATE, -1, ToParameter(LVITEMA{.stateMask = LVIS_SELECTED}));
+    SelectRow(row);
+    Send(LVM_ENSUREVISIBLE, row);
     return true;
 }
 
 void CReportListCtrl::ToggleCheck(int row) {
     const CheckState state = GetRowCheckState(row);
-    if (!stateImages_ || state == CheckState::NoBox || !IsRowEnabled(row)) return;
+    if (!HasCheckBoxes() || state == CheckState::NoBox || !IsRowEnabled(row)) return;
     SetRowCheckState(row, state == CheckState::Checked ? CheckState::Unchecked : CheckState::Checked);
     OnRowCheckChanged(row);
 }
@@ -248,6 +264,7 @@ void CReportListCtrl::FollowMouse(POINT point) {
 
 LRESULT CReportListCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY && OnChildNotification(*reinterpret_cast<NMHDR*>(lParam))) return TRUE;
+    if (message == WM_KEYDOWN && StepOverDisabledRows(wParam)) return 0;
     if (message == WM_MOUSEMOVE) {
         FollowMouse({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         toolTip_.Send(TTM_RELAYEVENT, 0, ToParameter(MSG{handle_, message, wParam, lParam}));

@@ -81,6 +81,8 @@ protected:
     virtual UINT GetColumnFormat(int /*column*/) const { return kLeftFormat; }
     virtual std::string GetToolTipText(size_t /*object*/, int /*column*/) const { return {}; }
     virtual std::string GetEmptyListText() const { return {}; }
+    /// False for a list whose state images are marks that only the program sets. Its rows start without one.
+    virtual bool HasCheckBoxes() const { return static_cast<bool>(stateImages_); }
     /// The user has ticked or unticked the row.
     virtual void OnRowCheckChanged(int /*row*/) {}
 
@@ -101,6 +103,7 @@ private:
     void ChangeRow(int row, Value ReportRow::*field, Value value);
     bool OnClick();
     bool OnSpaceBar();
+    bool StepOverDisabledRows(WPARAM key) const;
     void ToggleCheck(int row);
     void RefreshEmptyLabel();
     void FollowMouse(POINT point);
