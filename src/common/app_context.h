@@ -41,6 +41,7 @@ public:
     // The machine. `CollectEnvironment` fills in all but the program folder, which is known from the start.
     void CollectEnvironment();
     const std::string& GetProgramFolder() const { return programFolder_; }
+    /// For tests, whose program does not lie in an image.
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
     std::string GetProgramDrive() const { return programFolder_.substr(0, 2); }
     const std::string& GetSystemDrive() const { return systemDrive_; }
@@ -60,6 +61,7 @@ public:
     // The command line.
     RunMode GetRunMode() const { return runMode_; }
     void SetRunMode(RunMode mode) { runMode_ = mode; }
+    bool IsScenarioRun() const { return runMode_ == RunMode::Scenario; }
     RunFlags GetRunFlags() const { return runFlags_; }
     void SetRunFlags(RunFlags flags) { runFlags_ = flags; }
     bool GetSkipFlag() const { return skip_; }

@@ -155,6 +155,10 @@ void CInstallLog::WriteLogPendingError(bool withCode) const {
     error.ClearErrorMessage();
 }
 
+void CInstallLog::WriteLogSetupCommand(const std::string& componentName, const std::string& command) const {
+    WriteDebugLogLine("\r\n'" + componentName + "'\r\nCommandLine='" + command + "'\r\n");
+}
+
 void CInstallLog::WriteDebugLogLine(std::string_view text) const {
     if (debugLines_) WriteLine(text);
 }

@@ -68,6 +68,8 @@ public:
     void WriteLogPendingError(bool withCode) const;
     /// Written only when the registry's `OutputLevel` asks for debug lines.
     void WriteDebugLogLine(std::string_view text) const;
+    /// A debug line.
+    void WriteLogSetupCommand(const std::string& componentName, const std::string& command) const;
 
 private:
     void WriteLine(std::string_view text = "", int level = 0) const;

@@ -10,7 +10,7 @@
 
 namespace kw {
 
-/// Posted to a thread, it ends that thread's wait in `RunProcess`.
+/// Posted to a thread, it ends that thread's wait for a child process.
 inline constexpr UINT WM_KW_STOPWAIT = 0x55F;
 
 enum class Wait { No, UntilEnd };

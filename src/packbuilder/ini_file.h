@@ -1,5 +1,5 @@
-// An INI file that is changed in memory and written back a whole section at a time. Unlike writing key by key, that
-// keeps the order of the keys, and whatever stands outside them, such as a comment on a section's line.
+// An INI file that is changed in memory and written back a whole section at a time. The order of the keys is kept, and
+// whatever stands outside them, such as a comment on a section's line.
 #pragma once
 
 #include <deque>

@@ -22,7 +22,7 @@ public:
     /// nothing.
     [[nodiscard]] std::optional<UINT> PrepareDestination() const;
     /// Builds the package under a progress dialog and tells the user how it ended. Unless it succeeds, nothing of it
-    /// stays in the destination.
+    /// stays in the destination but a file that another program holds open.
     void Run() const;
 
 private:

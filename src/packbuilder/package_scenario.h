@@ -20,7 +20,7 @@ struct InstallAccount {
 /// Made anew for each package, so that nothing of an earlier one is carried over.
 struct PackageScenario {
     PackInstallEntry entry;
-    /// Nothing installs under the account of the user who logs on.
+    /// Without one, the install runs as the user who logs on.
     std::optional<InstallAccount> account;
 };
 

@@ -72,6 +72,34 @@ TEST_CASE("the progress bar works with more steps than its 16 bits can count") {
     REQUIRE(page.Create());
     const WindowRef bar = page.Item(IDC_PROGRESS_BAR);
     page.SetProgress(350 * CInstallProgressPage::kUnitsPerStep);
+    page.ShowChangesNow();
     CHECK(bar.Send(PBM_GETPOS) == bar.Send(PBM_GETRANGE) / 2);
     CHECK(bar.Send(PBM_GETPOS) > 0);
+}
+
+TEST_CASE("the progress list follows the current step, and its marks are not the user's to change") {
+    StartRun();
+    InitCommonControls();
+    std::vector<InstallItem*> items;
+    for (int i = 0; i < 40; ++i) items.push_back(&AddItem(std::to_string(i)));
+    CInstallProgressPage page;
+    REQUIRE(page.Create());
+    const WindowRef list = page.Item(IDC_PROGRESS_LIST);
+    for (int row = 0; row < 40; ++row) {
+        page.SetCurrentProgressItem(*items[row], true);
+        page.ShowChangesNow();
+        const auto top = list.Send(LVM_GETTOPINDEX);
+        CHECK((top <= row && row < top + list.Send(LVM_GETCOUNTPERPAGE)));
+        page.SetCurrentProgressItem(*items[row], false);
+    }
+
+    CProgressListCtrl marks;
+    Dialog host(IDD_PROGRESS);
+    REQUIRE(host.Create());
+    marks.Attach(host.Item(IDC_PROGRESS_LIST).Handle());
+    marks.AddColumn("", 100);
+    marks.SetRowCheckState(marks.AddItem(*items[0]), CheckState::Checked);
+    marks.SelectRow(0);
+    marks.Send(WM_KEYDOWN, VK_SPACE);
+    CHECK(marks.GetRowCheckState(0) == CheckState::Checked);
 }

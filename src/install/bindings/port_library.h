@@ -12,6 +12,8 @@ namespace kw {
 inline constexpr char kPortTypeAuto[] = "TCPAUTO";
 /// A port type that means LPR on Windows NT 4.0 and Standard TCP/IP on later systems.
 inline constexpr char kPortTypeSystem[] = "OSStandardTCP";
+/// The monitor of the maker's port client, which makes the quick mode's network ports.
+inline constexpr char kPortClientMonitor[] = "Veltis Portvane";
 
 struct CreatedPort {
     /// 0, a `PortResult`, a monitor's own code or a Win32 error.

@@ -3,6 +3,7 @@
 #include "base/profile.h"
 #include "base/text.h"
 #include "common/app_context.h"
+#include "install/engine/install_list.h"
 
 namespace kw {
 
@@ -17,7 +18,7 @@ int GetComponentIconId(const std::string& itemKey, const std::string& componentN
     const size_t dot = Find(itemKey, ".");
     const std::string fromDot = dot == kNotFound ? "" : itemKey.substr(dot);
     for (const std::string& section :
-         {itemKey, "Component." + itemKey, "Component" + fromDot, "Component." + componentName}) {
+         {itemKey, kComponentSection + itemKey, "Component" + fromDot, kComponentSection + componentName}) {
         if (const auto kind = ReadProfileValue(GetAppContext().GetCatalogPath(), section, "Icon")) {
             return GetCatalogRow(*kind);
         }

@@ -4,7 +4,7 @@ namespace kw {
 namespace {
 
 enum Kind { kSetupScript, kModel, kComponent };
-constexpr const char* kKinds[] = {"SetupScript", "Model", "Component."};
+constexpr const char* kKinds[] = {"SetupScript", "Model", kComponentSection};
 
 constexpr KeyTableEntry<SetupScriptEntry> kSetupScriptKeys[] = {
     {"DefaultLanguage", &SetupScriptEntry::defaultLanguage, Presence::Optional, "ENGLISH"},

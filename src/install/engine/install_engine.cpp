@@ -177,7 +177,6 @@ void CInstallEngine::RunSetupProgram() {
 
     KernelHandle process = StartProcess(SetupProgramPath(command_), CommandArgumentsPart(command_));
     if (!process) return FailStart(GetLastError());
-    OnItemStarted(*current_);
     if (completion_ == Completion::NotAwaited) return FinishItem({}, 0);
 
     process_ = std::make_shared<KernelHandle>(std::move(process));

@@ -42,8 +42,6 @@ protected:
     /// Called for every item in every pass, and once per pass with null when the list is empty. To have the item's
     /// program run, call `SetSetupCommand` and return true.
     virtual bool BeginItem(InstallItem* item, int pass) = 0;
-    /// Its program is running. What is done here, unlike in `BeginItem`, does not hold the program up.
-    virtual void OnItemStarted(InstallItem& /*item*/) {}
     /// The item's program has ended, or could not be started (`Failed`, with the error recorded and the exit code
     /// `Aborted`). The engine has already stopped waiting, set the item's run mark and result, and passed the flags
     /// `Warning` and `RebootNeeded` on to the item and the run context. The run goes on unless `Stop` is called.

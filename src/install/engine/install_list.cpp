@@ -10,6 +10,13 @@
 #include "common/placeholders.h"
 
 namespace kw {
+namespace {
+
+bool ItemIsNamedIn(const InstallItem& item, std::string_view names) {
+    return ListContainsNoCase(SplitString(names, ','), item.asRead.componentName);
+}
+
+}  // namespace
 
 bool ItemIsOrdinary(const InstallItem& item) {
     return EqualsNoCase(item.resolved.oneInstall, "OFF");
@@ -32,10 +39,6 @@ bool ItemSupportsPortType(const InstallItem& item, std::string_view portKind) {
 
 bool ItemIsRunOnce(const InstallItem& item) {
     return EqualsNoCase(item.asRead.componentName, "RunOnce");
-}
-
-bool ItemIsNamedIn(const InstallItem& item, std::string_view names) {
-    return ListContainsNoCase(SplitString(names, ','), item.asRead.componentName);
 }
 
 bool ItemIsTQXNDependent(const InstallItem& item) {

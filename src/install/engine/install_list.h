@@ -10,8 +10,12 @@
 #include <string_view>
 
 #include "common/install_log.h"
+#include "install/scenario/records.h"
 
 namespace kw {
+
+/// What the name of a description's section for a component begins with.
+inline constexpr char kComponentSection[] = "Component.";
 
 /// The keys of a description's Component. section, and three that only a scenario gives.
 struct ComponentValues {
@@ -77,8 +81,7 @@ bool ItemNeedsInputFile(const InstallItem& item);
 bool ItemSupportsPortType(const InstallItem& item, std::string_view portKind);
 /// The item is an after-reboot action.
 bool ItemIsRunOnce(const InstallItem& item);
-/// `names` is the catalogue's `DependTQXNComponent` or `LastComponent`.
-bool ItemIsNamedIn(const InstallItem& item, std::string_view names);
+/// The catalogue names the item in `DependTQXNComponent`, or in `LastComponent`.
 bool ItemIsTQXNDependent(const InstallItem& item);
 bool ItemIsLastComponent(const InstallItem& item);
 
@@ -102,8 +105,8 @@ public:
 
     /// Moves the first and the last of the items that `DependTQXNComponent` names to the end, in the order of the
     /// names. The first form is for a scenario's items, the second for a description's.
-    void MoveDependentInstallItemsLast() { MoveDependantsLast("Install."); }
-    void MoveDependentComponentItemsLast() { MoveDependantsLast("Component."); }
+    void MoveDependentInstallItemsLast() { MoveDependantsLast(kInstallSection); }
+    void MoveDependentComponentItemsLast() { MoveDependantsLast(kComponentSection); }
 
 private:
     void MoveDependantsLast(std::string_view prefix);

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "common/os_version.h"
+#include "portlib/kwaddport.h"
 
 namespace kw {
 
@@ -25,7 +26,7 @@ std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
     std::vector<std::string> names;
     for (const PortEntry& port : ports) {
         if (!port.done || port.portName.empty()) continue;
-        if (sharesNeedPorts || !EqualsNoCase(port.printProtocol, "UNC")) names.push_back(port.portName);
+        if (sharesNeedPorts || !EqualsNoCase(port.printProtocol, kProtocolUnc)) names.push_back(port.portName);
     }
     return names;
 }

@@ -19,8 +19,7 @@ void ApplyGeneric(const GenericEntry& generic) {
     CAppContext& context = GetAppContext();
     context.SetErrorOccuredMessage(IsOn(ExpandPlaceholdersAndVariables(generic.errorOccuredMessage)));
     if (!IsOn(ExpandPlaceholdersAndVariables(generic.anotherAuthority))) return;
-    const auto plain = [](const std::string& text) { return UnscrambleCredential(text).value_or(""); };
-    context.SetAnotherAuthority({plain(generic.username), plain(generic.domain), plain(generic.password)});
+    context.SetAnotherAuthority(UnscrambleAccount(generic.username, generic.domain, generic.password));
 }
 
 /// What the items of both kinds of section have in common.
@@ -80,6 +79,11 @@ std::optional<std::string> UnscrambleCredential(std::string_view text) {
     std::string plain;
     if (!text.empty() && FAILED(UnscrambleText(text, plain))) return {};
     return plain;
+}
+
+Credentials UnscrambleAccount(std::string_view user, std::string_view domain, std::string_view password) {
+    const auto plain = [](std::string_view text) { return UnscrambleCredential(text).value_or(""); };
+    return {plain(user), plain(domain), plain(password)};
 }
 
 }  // namespace kw

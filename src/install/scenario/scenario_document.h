@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/account.h"
 #include "install/scenario/scenario_file.h"
 
 namespace kw {
@@ -25,5 +26,7 @@ void ReleaseScenario();
 
 /// An empty text stays empty. Nothing when the text cannot be unscrambled.
 std::optional<std::string> UnscrambleCredential(std::string_view text);
+/// A field that cannot be unscrambled comes back empty.
+Credentials UnscrambleAccount(std::string_view user, std::string_view domain, std::string_view password);
 
 }  // namespace kw

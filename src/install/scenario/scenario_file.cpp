@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "install/scenario/key_tables.h"
+#include "portlib/kwaddport.h"
 
 namespace kw {
 namespace {
@@ -16,11 +17,11 @@ constexpr const char* kSectionKinds[] = {
 };
 
 /// What a port monitor can be handed.
-constexpr size_t kMaxPortSetting = 1022;
+constexpr size_t kMaxPortSetting = kPortTextSize - 1;
 
 std::span<const KeyTableEntry<PortEntry>> SettingKeysOf(std::string_view protocol) {
-    if (EqualsNoCase(protocol, "IPP")) return kIppKeys;
-    if (EqualsNoCase(protocol, "TCPF")) return kTcpKeys;
+    if (EqualsNoCase(protocol, kProtocolIpp)) return kIppKeys;
+    if (EqualsNoCase(protocol, kProtocolTcp)) return kTcpKeys;
     return {};
 }
 

@@ -21,13 +21,9 @@
 namespace kw {
 namespace {
 
-bool IsScenarioRun() {
-    return GetAppContext().GetRunMode() == RunMode::Scenario;
-}
-
 /// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario.
 std::string GenericValue(const char* key) {
-    if (!IsScenarioRun()) return {};
+    if (!GetAppContext().IsScenarioRun()) return {};
     return ReadProfileValue(MakeFullPath(GetAppContext().GetScenarioPath()), "Generic", key).value_or("");
 }
 
@@ -75,8 +71,8 @@ void LoadDisplayLanguageSetting() {
 std::string ChooseDisplayLanguage() {
     const CLanguageTable& table = GetLanguageTable();
     const LANGID user = table.GetUserLanguageId();
-    for (const LANGID id :
-         {GetAppContext().GetLanguageId(), IsScenarioRun() ? table.CheckAvailableLanguageId(user) : user}) {
+    for (const LANGID id : {GetAppContext().GetLanguageId(),
+                            GetAppContext().IsScenarioRun() ? table.CheckAvailableLanguageId(user) : user}) {
         std::string name = table.LanguageNameById(id, Languages::Supported);
         if (!name.empty()) return name;
     }
@@ -135,7 +131,7 @@ bool CheckSwitches() {
 }
 
 bool CheckScenarioOrDescription() {
-    if (!IsScenarioRun()) return RequireProgramFile(kDescriptionFile);
+    if (!GetAppContext().IsScenarioRun()) return RequireProgramFile(kDescriptionFile);
     const CAppContext& context = GetAppContext();
     // The setup programs inherit this folder, and a scenario's relative arguments rely on it.
     SetCurrentDirectoryA(context.GetProgramFolder().c_str());
@@ -151,8 +147,9 @@ bool CheckDisplayArgument() {
 
 bool CheckProgramFiles() {
     if (!RequireProgramFile(kPortLibraryFile)) return false;
-    return IsScenarioRun() || (RequireProgramFile(kModelLibraryFile) && RequireProgramFile(kModelTableFile) &&
-                               RequireProgramFile(HintFileName(GetAppContext().GetLanguageCode())));
+    return GetAppContext().IsScenarioRun() ||
+           (RequireProgramFile(kModelLibraryFile) && RequireProgramFile(kModelTableFile) &&
+            RequireProgramFile(HintFileName(GetAppContext().GetLanguageCode())));
 }
 
 bool LoadAndCheckSettings() {
@@ -169,7 +166,7 @@ bool LoadAndCheckSettings() {
 /// The first steps of a run that goes on after a reboot.
 std::optional<ExitCode> Resume() {
     if (!TakeOverRebootActions()) return ExitCode::Failed;
-    const bool mayRelaunch = IsScenarioRun() && GetOsVersionInfo().GetOsKind() == OsKind::Win2k &&
+    const bool mayRelaunch = GetAppContext().IsScenarioRun() && GetOsVersionInfo().GetOsKind() == OsKind::Win2k &&
                              !GetAppContext().GetRunFlags().duplication;
     const std::optional<Credentials> account = mayRelaunch ? ReadStoredAccount() : std::nullopt;
     if (!account) return {};
@@ -186,7 +183,7 @@ std::optional<ExitCode> LoadStartupSettings() {
     CAppContext& context = GetAppContext();
     ApplyCommandLine();
     context.CollectEnvironment();
-    IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
+    GetAppContext().IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
     context.SetDisplayLanguage(ChooseDisplayLanguage());
 
     if (context.GetRunFlags().continued) {

@@ -64,8 +64,7 @@ void RemoveContinuation() {
 std::optional<Credentials> ReadStoredAccount() {
     if (!HasStoredAccount()) return {};
     const AuthorityRecord record = ReadAuthority();
-    const auto plain = [](const std::string& text) { return UnscrambleCredential(text).value_or(""); };
-    return Credentials{plain(record.username), plain(record.domain), plain(record.password)};
+    return UnscrambleAccount(record.username, record.domain, record.password);
 }
 
 Relaunch RelaunchAs(Credentials account) {

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "common/app_context.h"
 #include "common/os_version.h"
+#include "install/bindings/port_library.h"
 #include "install/bindings/spooler.h"
 #include "install/description/registries.h"
 
@@ -37,9 +38,9 @@ void BuildPortEntries(ScenarioRecords& records) {
         PortEntry port{.modelName = device.modelName, .deviceComment = device.comment};
         if (IsOnNetwork(device)) {
             port.section = kPortSection + device.address + "@" + device.modelName + ":";
-            port.monitor = kQuickModeMonitor;
+            port.monitor = kPortClientMonitor;
             port.portAddress = device.address;
-            port.printProtocol = "TCPF";
+            port.printProtocol = kProtocolTcp;
         } else {
             port.portName = PickLocalPortName();
             port.section = kPortSection + port.portName;

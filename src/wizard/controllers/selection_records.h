@@ -6,9 +6,6 @@
 
 namespace kw {
 
-/// The monitor that the quick mode asks for a network printer's port.
-inline constexpr char kQuickModeMonitor[] = "Veltis Portvane";
-
 /// Install. records for the ticked drivers, one for each system that they support.
 void BuildComponentRecords(const CSetupDescription& description, ScenarioRecords& records);
 

@@ -6,7 +6,6 @@
 #include "install/scenario/scenario_writer.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/controllers/wizard_step.h"
-#include "wizard/installers/scenario_installer.h"
 
 namespace kw {
 namespace {
@@ -46,7 +45,7 @@ bool CComponentInstaller::BeginItem(InstallItem* item, int passNumber) {
 
     description_->ResolveItem(*item);
     const std::string command = item->resolved.setup + " " + item->resolved.interactive;
-    LogSetupCommand(*item, command);
+    OpenInstallLog().WriteLogSetupCommand(item->resolved.componentName, command);
     // A component that is installed alone takes over from the wizard, which does not wait for it.
     SetSetupCommand(command, pass == Pass::OneInstall ? Completion::NotAwaited : Completion::Reported);
     return true;

@@ -11,7 +11,8 @@ class CComponentInstaller : public CInstallEngine {
 public:
     CComponentInstaller();
 
-    /// The description must outlive the run. At its end the owner gets WM_KW_COMPONENTPAGE or WM_KW_STEPDONE.
+    /// The description must outlive the run. At its end the owner gets WM_KW_COMPONENTPAGE or WM_KW_STEPDONE, but the
+    /// wizard just closes after a `OneInstall` component that leaves nothing to tell.
     void Start(HWND owner, const CSetupDescription& description);
 
 private:

@@ -9,6 +9,7 @@
 #include "common/error_record.h"
 #include "common/language_table.h"
 #include "common/messages.h"
+#include "install/bindings/port_library.h"
 #include "install/engine/info_message.h"
 #include "install/engine/setup_command.h"
 #include "install/scenario/scenario_document.h"
@@ -21,10 +22,6 @@ constexpr DWORD kEndPauseMilliseconds = 1000;
 
 ScenarioRecords& Records() {
     return GetScenario().Records();
-}
-
-bool IsScenarioRun() {
-    return GetAppContext().GetRunMode() == RunMode::Scenario;
 }
 
 /// Older language files lack some of the log's texts.
@@ -45,20 +42,16 @@ void ShowGenericEndMessage() {
     ShowInfoMessage(text);
 }
 
-}  // namespace
-
-ScenarioPass PassOf(const InstallItem& item, bool forced) {
+/// The pass in which an item's setup program runs.
+ScenarioPass PassOf(const InstallItem& item) {
     if (ItemNeedsInputFile(item)) return ScenarioPass::DriverInstaller;
-    if (!forced) return ScenarioPass::Components;
+    if (!GetAppContext().IsScenarioRun() || !GetAppContext().IsForceReboot()) return ScenarioPass::Components;
     if (ItemIsRunOnce(item)) return ScenarioPass::RebootActions;
     if (ItemIsTQXNDependent(item)) return ScenarioPass::Dependants;
     return ItemIsLastComponent(item) ? ScenarioPass::LastComponents : ScenarioPass::Components;
 }
 
-void LogSetupCommand(const InstallItem& item, const std::string& command) {
-    OpenInstallLog().WriteDebugLogLine("\r\n'" + item.resolved.componentName + "'\r\nCommandLine='" + command +
-                                       "'\r\n");
-}
+}  // namespace
 
 CScenarioInstaller::CScenarioInstaller() : CInstallEngine(GetInstallList(), static_cast<int>(ScenarioPass::Count)) {}
 
@@ -66,7 +59,7 @@ void CScenarioInstaller::Start(HWND owner, CInstallProgressPage& page, const CSe
     description_ = description;
     page_ = &page;
     page.onCancelConfirmed = [this] { OnCancelConfirmed(); };
-    if (IsScenarioRun()) CountPendingItems();
+    if (GetAppContext().IsScenarioRun()) CountPendingItems();
     StartEngine(owner);
 }
 
@@ -81,7 +74,7 @@ bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
     }
     if (!item || !item->IsPending()) return false;
 
-    const ScenarioPass ownPass = PassOf(*item, IsScenarioRun() && GetAppContext().IsForceReboot());
+    const ScenarioPass ownPass = PassOf(*item);
     if (pass == InputFile && ownPass == DriverInstaller) WriteInputFile(*item);
     if (pass != ownPass) return false;
     ShowInfoMessage(ExpandForSection(item->resolved.startMessage, item->Key()));
@@ -92,12 +85,11 @@ bool CScenarioInstaller::BeginItem(InstallItem* item, int passNumber) {
 }
 
 void CScenarioInstaller::RunPortPass(ScenarioPass pass) {
-    ShowFinishedSteps();
+    page_->ShowChangesNow();
     if (pass == ScenarioPass::DeletePorts) {
         RunPortDeletion();
     } else if (pass == ScenarioPass::MonitorPorts) {
-        if (HasSupportedPortMonitor() && !ports_.CreateCollectedPorts(CollectMonitorPorts(Records().ports)))
-            OnPortFailure();
+        if (HasSupportedPortMonitor()) RunMonitorPortCreation();
     } else if (ports_.CreateScenarioPorts(Records().ports)) {
         OpenInstallLog().WriteLogResultPort(Records().CreatedPortNames());
     } else {
@@ -105,6 +97,11 @@ void CScenarioInstaller::RunPortPass(ScenarioPass pass) {
     }
     StopOnExitCode();
     EndPass();
+}
+
+void CScenarioInstaller::RunMonitorPortCreation() {
+    const auto ports = CollectMonitorPorts(Records().ports);
+    if (!ports.empty() && !ports_.CreateCollectedPorts(ports)) OnPortFailure();
 }
 
 void CScenarioInstaller::RunPortDeletion() {
@@ -121,7 +118,8 @@ void CScenarioInstaller::OnPortFailure() {
 
 void CScenarioInstaller::WriteInputFile(InstallItem& driver) {
     page_->SetProgressStatus(GetResString(IDS_PROG_STATUS));
-    if (!IsScenarioRun()) ResetGenericFromContext(Records());
+    page_->ShowChangesNow();
+    if (!GetAppContext().IsScenarioRun()) ResetGenericFromContext(Records());
     if (!WriteScenarioInputFile(Records())) {
         GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
         GetAppContext().SetWarningFlag();
@@ -142,17 +140,12 @@ void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
     const std::string command =
         (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(ExpandedSetupOf(item), IsOn(item.resolved.skip));
     SetSetupCommand(command);
-    LogSetupCommand(item, command);
+    OpenInstallLog().WriteLogSetupCommand(item.resolved.componentName, command);
     if (pass == ScenarioPass::Dependants) MarkDependentItem();
     if (isDriver && HasAllLogTexts()) OpenInstallLog().WriteLogExecuteDriverInstaller();
 
     running_ = &item;
     ++stage_;
-}
-
-/// The bar, the status line and a scrolling list paint at once, so they are left until the program is running.
-void CScenarioInstaller::OnItemStarted(InstallItem& item) {
-    ShowFinishedSteps();
     page_->SetCurrentProgressItem(item, true);
     page_->SetProgressStatus(ItemIsRunOnce(item) ? GetResString(IDS_PROG_EXEC_AFTER_FOLLOW)
                                                  : item.resolved.componentName);
@@ -178,7 +171,7 @@ void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
     ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
 
     // The quick mode has no scenario that could be continued.
-    if (IsScenarioRun() && (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest))) {
+    if (context.IsScenarioRun() && (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest))) {
         if (flags.Has(ReportFlag::RebootAtEnd)) context.SetForcedRebootAtEnd();
         context.SetRebootBeforeRest();
         context.SetRebootRequired();
@@ -214,7 +207,7 @@ bool CScenarioInstaller::GoOnAfterFailure() {
 void CScenarioInstaller::RecordItemEnd(InstallItem& item, bool succeeded) {
     page_->SetCurrentProgressItem(item, false);
     page_->MarkProgressRow(item, succeeded);
-    finishedStages_ = stage_;
+    page_->SetProgress(stage_ * CInstallProgressPage::kUnitsPerStep);
     if (!ItemNeedsInputFile(item)) {
         if (succeeded) OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
         return MarkDone(item);
@@ -229,10 +222,6 @@ void CScenarioInstaller::MarkDone(InstallItem& item) {
     item.runMark = true;
     Records().MarkItemDone(item.Key());
     CountItemDone();
-}
-
-void CScenarioInstaller::ShowFinishedSteps() {
-    page_->SetProgress(std::max(page_->GetProgress(), finishedStages_ * CInstallProgressPage::kUnitsPerStep));
 }
 
 void CScenarioInstaller::StopOnExitCode() {
@@ -263,11 +252,11 @@ void CScenarioInstaller::OnRunCancelled() {
 }
 
 void CScenarioInstaller::WindDown(bool showEndMessage) {
-    ShowFinishedSteps();
+    page_->ShowChangesNow();
     // Nothing is left that could be cancelled.
     page_->onCancelConfirmed = nullptr;
     page_->SetCancelLocked(true);
-    for (const char* monitor : {"Veltis Portvane", "Corvix-Print RX Port"}) ports_.EngineDeleteRegPort(monitor);
+    for (const char* monitor : {kPortClientMonitor, "Corvix-Print RX Port"}) ports_.EngineDeleteRegPort(monitor);
     if (showEndMessage) ShowGenericEndMessage();
     // The page shows its last state for a moment.
     PumpMessages();

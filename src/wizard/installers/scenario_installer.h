@@ -22,9 +22,6 @@ enum class ScenarioPass {
     Count,
 };
 
-/// The pass in which an item's setup program runs. `forced` is a scenario run with `ForceReboot`.
-ScenarioPass PassOf(const InstallItem& item, bool forced);
-
 /// Installs from the records of the current scenario, in the scenario mode and the quick mode.
 class CScenarioInstaller : public CInstallEngine {
 public:
@@ -36,7 +33,6 @@ public:
 
 private:
     bool BeginItem(InstallItem* item, int pass) override;
-    void OnItemStarted(InstallItem& item) override;
     void OnItemDone(InstallItem& item, int pass, ReportFlags flags) override;
     void OnItemProgress(InstallItem& item, int percent) override;
     void OnChildText(const std::string& text) override;
@@ -45,6 +41,7 @@ private:
     void OnRunCancelled() override;
 
     void RunPortPass(ScenarioPass pass);
+    void RunMonitorPortCreation();
     void RunPortDeletion();
     void OnPortFailure();
     void WriteInputFile(InstallItem& driver);
@@ -54,7 +51,6 @@ private:
     void RecordItemEnd(InstallItem& item, bool succeeded);
     bool GoOnAfterFailure();
     void MarkDone(InstallItem& item);
-    void ShowFinishedSteps();
     void StopOnExitCode();
     void OnCancelConfirmed();
     void WindDown(bool showEndMessage);
@@ -67,13 +63,9 @@ private:
     InstallItem* running_ = nullptr;
     /// The number of setup programs started so far.
     int stage_ = 0;
-    int finishedStages_ = 0;
 };
 
 CScenarioInstaller& GetScenarioInstaller();
 void ReleaseScenarioInstaller();
-
-/// Logs the command of a setup program that is about to run, when debug lines are on.
-void LogSetupCommand(const InstallItem& item, const std::string& command);
 
 }  // namespace kw

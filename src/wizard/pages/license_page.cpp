@@ -33,7 +33,7 @@ bool CLicensePage::OnInitDialog() {
 
 /// A scenario run has no page for choosing, so there the agreement shares the page with what will be installed.
 void CLicensePage::ShowAgreement() const {
-    const bool isScenario = GetAppContext().GetRunMode() == RunMode::Scenario;
+    const bool isScenario = GetAppContext().IsScenarioRun();
     for (const int id : {IDC_GUIDE, IDC_LICENSE_TEXT}) Item(id).Show(!isScenario);
     for (const int id :
          {IDC_SCENARIO_HEADING, IDC_SCENARIO_COMPONENTS, IDC_SCENARIO_GUIDE, IDC_SCENARIO_LICENSE_TEXT}) {

@@ -1,10 +1,19 @@
 #include "wizard/pages/progress_page.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/app_context.h"
 #include "common/display_control.h"
 #include "wizard/pages/run_order.h"
 
 namespace kw {
+namespace {
+
+constexpr UINT_PTR kChangeTimer = 1;
+constexpr UINT kChangeDelayMilliseconds = 250;
+
+}  // namespace
 
 bool CInstallProgressPage::Create() {
     if (!Dialog::Create()) return false;
@@ -28,14 +37,16 @@ bool CInstallProgressPage::OnInitDialog() {
 
 void CInstallProgressPage::FillProgressList() {
     const CAppContext& context = GetAppContext();
-    ProgressPlan plan =
-        PlanProgress(GetInstallList(), context.GetRunMode() == RunMode::Scenario && context.IsForceReboot());
+    ProgressPlan plan = PlanProgress(GetInstallList(), context.IsScenarioRun() && context.IsForceReboot());
     rows_ = std::move(plan.rows);
 
     list_.Attach(Item(IDC_PROGRESS_LIST).Handle());
     list_.SetBackground(GetSysColor(COLOR_BTNFACE));
     list_.AddColumn("", 0);
+    // Otherwise the list works out its scroll bar anew for every row.
+    list_.Send(WM_SETREDRAW, FALSE);
     for (InstallItem* item : rows_) list_.AddItem(*item);
+    list_.Send(WM_SETREDRAW, TRUE);
     list_.SetRowBold(0, true);
     // Measured now, so that a scroll bar is left out.
     RECT area{};
@@ -59,19 +70,41 @@ std::vector<int> CInstallProgressPage::RowsOf(const InstallItem& item) const {
 }
 
 void CInstallProgressPage::SetCurrentProgressItem(const InstallItem& item, bool isCurrent) {
-    for (const int row : RowsOf(item)) {
-        list_.SetRowBold(row, isCurrent);
-        if (isCurrent) list_.Send(LVM_ENSUREVISIBLE, row);
-    }
+    for (const int row : RowsOf(item)) ChangeSoon().isCurrentByRow[row] = isCurrent;
 }
 
 void CInstallProgressPage::MarkProgressRow(const InstallItem& item, bool done) {
-    for (const int row : RowsOf(item)) list_.SetRowCheckState(row, done ? CheckState::Checked : CheckState::NoBox);
+    for (const int row : RowsOf(item)) ChangeSoon().markByRow[row] = done ? CheckState::Checked : CheckState::NoBox;
 }
 
 void CInstallProgressPage::SetProgress(int units) {
     progress_ = units;
-    Item(IDC_PROGRESS_BAR).Send(PBM_SETPOS, units / unitsPerPosition_);
+    ChangeSoon();
+}
+
+CInstallProgressPage::Changes& CInstallProgressPage::ChangeSoon() {
+    if (changes_) return *changes_;
+    if (handle_) SetTimer(handle_, kChangeTimer, kChangeDelayMilliseconds, nullptr);
+    return changes_.emplace();
+}
+
+void CInstallProgressPage::ShowChangesNow() {
+    const std::optional<Changes> changes = std::exchange(changes_, {});
+    if (!changes || !handle_) return;
+    KillTimer(handle_, kChangeTimer);
+    for (const auto& [row, mark] : changes->markByRow) list_.SetRowCheckState(row, mark);
+    for (const auto& [row, isCurrent] : changes->isCurrentByRow) list_.SetRowBold(row, isCurrent);
+    const auto current = std::ranges::find_if(changes->isCurrentByRow, [](const auto& row) { return row.second; });
+    if (current != changes->isCurrentByRow.end()) list_.TurnPageTo(current->first);
+    UpdateWindow(list_.Handle());
+    if (changes->status) Item(IDC_GUIDE).SetText(*changes->status);
+    Item(IDC_PROGRESS_BAR).Send(PBM_SETPOS, progress_ / unitsPerPosition_);
+}
+
+std::optional<LRESULT> CInstallProgressPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER || wParam != kChangeTimer) return CWizardPage::OnMessage(message, wParam, lParam);
+    ShowChangesNow();
+    return 0;
 }
 
 void CInstallProgressPage::SetCancelLocked(bool locked) {

@@ -1,4 +1,6 @@
-// The ticked items that have not run yet, in the order in which the scenario installer will run them.
+// The order in which the pages list the ticked items that have not run yet. It is that of the scenario installer's
+// passes, except that `OneInstall` items stand behind the drivers and the licence page does not move after-reboot
+// actions to the front.
 #pragma once
 
 #include <string>

@@ -20,7 +20,7 @@ CDiscoveryWaitDialog::~CDiscoveryWaitDialog() {
 }
 
 bool CDiscoveryWaitDialog::OnInitDialog() {
-    rule_.Subclass(Item(IDC_WAIT_PANEL).Handle());
+    rule_.Subclass(Item(IDC_WAIT_RULE).Handle());
     SetText(GetMessageText(IDS_DLG_TITLE));
     Item(IDC_GUIDE).SetText(GetMessageText(IDS_WAIT_GUIDE));
     Item(IDC_CANCEL).SetText(GetResString(IDS_BUTTON_CANCEL));
