@@ -132,6 +132,13 @@ TEST_CASE("the summary is read-only between runs, waits for the lock and keeps t
     CHECK(FileBytes(folder + "tvqz_summ1.csv")[0] == 'b');
     CHECK(FileBytes(folder + "tvqz_summ10.csv")[0] == 'k');
     CHECK(SplitLines(FileBytes(summary)) == Strings{kSummaryHeader, record("OK")});
+
+    // The oldest file is open, so the full one cannot be moved aside and takes the record.
+    const KernelHandle reader = OpenForReading(folder + "tvqz_summ1.csv");
+    RemoveEntry(summary);
+    PutFile(summary, std::string(1'024'000, 'x'));
+    CHECK(CSummaryLog().WriteSummaryRecord());
+    CHECK(FileBytes(summary).ends_with("x" + record("OK") + "\r\n"));
 }
 
 TEST_CASE("eight processes append to one summary across a rotation") {

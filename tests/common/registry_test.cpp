@@ -70,6 +70,16 @@ TEST_CASE("granting and revoking touch nothing but their own entry") {
     CHECK(GetAccountSid(std::getenv("USERNAME")).has_value());
 }
 
+TEST_CASE("a protected DACL stays protected") {
+    const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS);
+    SetDacl(key, "D:P(A;CI;KA;;;BA)");
+    CHECK(SetRunKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Grant));
+    std::vector<BYTE> descriptor(4096);
+    auto size = static_cast<DWORD>(descriptor.size());
+    REQUIRE(RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor.data(), &size) == ERROR_SUCCESS);
+    CHECK((reinterpret_cast<SECURITY_DESCRIPTOR_RELATIVE*>(descriptor.data())->Control & SE_DACL_PROTECTED));
+}
+
 TEST_CASE("a key without a DACL stays open to all") {
     const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_ALL_ACCESS);
     SECURITY_DESCRIPTOR open;

@@ -1,5 +1,7 @@
 #include "base/file.h"
+#include "base/path.h"
 #include "base/registry.h"
+#include "base/text.h"
 #include "packrunner/command_line.h"
 #include "packrunner/extraction.h"
 #include "packrunner/installed_products.h"
@@ -54,6 +56,11 @@ TEST_CASE("running applications are listed in table order, and the client once")
     CHECK(CollectRunningApps(running, PackageType::Y, {{.version = "3.9"}}) ==
           Strings{"VLDesk.exe", "Veltis Folder Watch", "PVMon.exe"});
     CHECK(CollectRunningApps(running, PackageType::Z, current) == Strings{"Client"});
+}
+
+TEST_CASE("running programs are found without the library for 16-bit tasks") {
+    REQUIRE(RemoveEntry(SystemFolder() + "vdmdbg.dll"));
+    CHECK(ListContainsNoCase(RunningProgramFiles(), FileNameOf(ProgramPath())));
 }
 
 TEST_CASE("the client's name is found among the Start menu's folders") {

@@ -183,7 +183,7 @@ std::optional<ExitCode> LoadStartupSettings() {
     CAppContext& context = GetAppContext();
     ApplyCommandLine();
     context.CollectEnvironment();
-    GetAppContext().IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
+    context.IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
     context.SetDisplayLanguage(ChooseDisplayLanguage());
 
     if (context.GetRunFlags().continued) {

@@ -125,6 +125,7 @@ TEST_CASE("a continued run that is declined or has lost its scenario still takes
     RunUpToReboot(image);
     CHECK((StartValue(kRunKey).ends_with(" -continue") && StartValue(kRunOnceKey).empty() && OpenRunKeys() == 0));
     REQUIRE(RemoveEntry(TempFolder() + "_Scenario.ini"));
+    PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe\n");
     const Process lost =
         image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -duplication -continue");
     WaitForMessageBox("_Scenario.ini").PressAndClose(IDOK);
@@ -148,6 +149,38 @@ TEST_CASE("without its copy of the scenario, or with half a registration, a run 
     REQUIRE(RemoveTree(TempFolder() + "_Scenario.ini"));
     REQUIRE(RegistryKey::Open(HKEY_LOCAL_MACHINE, FolderOf(kRunKey), KEY_ALL_ACCESS).DeleteSubKey("Run"));
     checkFailure();
+}
+
+TEST_CASE("neither a failed last item nor a quick install is continued after a reboot") {
+    const Image image = Image::Sample();
+    image.SkipLicense();
+    PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=A\n");
+    image.PutScenario(App("A", "/report 50001 0"));
+    CHECK(Finish(image.StartWizard()) == 1003);
+
+    const std::string description = image.Kitwrt() + "KW.DSC";
+    PutFile(description, ReplaceAll(FileBytes(description), "/sleep 1000", "/report 50000 0"));
+    const Process quick = image.StartWizard("-quick -kind PrinterDriver -display 409");
+    const DialogDriver printers = WaitForDialog(IDC_PRINTER_LIST);
+    REQUIRE(WaitUntil([&] {
+        printers.Item(IDC_PRINTER_LIST).Send(WM_KEYDOWN, VK_HOME);
+        return printers.IsVisible(IDC_NEXT) && printers.Item(IDC_NEXT).IsEnabled();
+    }));
+    printers.PressAndClose(IDC_NEXT);
+    CHECK(WaitForFinishPage().IsVisible(IDC_REBOOT_LATER));
+    CHECK(Finish(quick) == 0);
+    CheckNothingIsRegistered();
+}
+
+TEST_CASE("the wizard reboots by itself when the eraser cannot be started") {
+    const Image image;
+    image.SkipLicense();
+    PutFile(image.Kitwrt() + "KWEraser.exe\\a folder", "");
+    image.PutScenario(App("A", "/report 10000 0"));
+    REQUIRE(WriteRunOnceValue("witness", Quote(image.Root() + "APP\\Setup.exe") + " /record C:\\rebooted"));
+    const Process wizard = image.StartWizard();
+    WaitForFinishPage().Press(IDC_FINISH);
+    CHECK(WaitUntil([] { return PathExists("C:\\rebooted"); }));
 }
 
 TEST_CASE("a reboot that the system refuses can be left to the user") {

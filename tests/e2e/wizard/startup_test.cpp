@@ -47,6 +47,8 @@ TEST_CASE("a missing file of the image, and Windows 7, are refused with their me
     REQUIRE(RemoveEntry(image.Kitwrt() + "KWAddport.dll"));
     CheckRefusal(image, kScenario, "KWADDPORT.DLL'");
     REQUIRE(RemoveTree(image.Kitwrt() + "RES"));
+    // This error would have no text, so the other is shown.
+    image.PutScenario("UserTableCSV=missing.csv\n" + App("A"));
     CheckRefusal(image, kScenario, "ファイルの読み込みに失敗しました。'" + image.Kitwrt() + "RES\\KWRESENG.IRC'");
 }
 
