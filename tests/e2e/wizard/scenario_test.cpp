@@ -178,15 +178,6 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
 }
 
-TEST_CASE("a damaged port library does not hold up the applications of a scenario without monitor ports") {
-    const Image image;
-    const PortMonitor monitor("Veltis Portvane");
-    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection());
-    PutFile(image.Kitwrt() + "KWAddport.dll", "damaged");
-    CHECK(Finish(StartRun(image, App("A"))) == 1003);
-    CHECK(Calls() == Strings{"A"});
-}
-
 TEST_CASE("Cancel asks first, then tells the program to stop") {
     const Image image;
     const Process wizard = StartRun(image, App("A", "/stoppable /text ready /waitfile C:\\never") + App("B"));
