@@ -85,6 +85,7 @@ TEST_CASE("the progress list follows the current step, and its marks are not the
     CInstallProgressPage page;
     REQUIRE(page.Create());
     const WindowRef list = page.Item(IDC_PROGRESS_LIST);
+    CHECK((GetWindowLongA(list.Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) == WS_VSCROLL);
     for (int row = 0; row < 40; ++row) {
         page.SetCurrentProgressItem(*items[row], true);
         page.ShowChangesNow();
