@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include "ui/notification.h"
+
 namespace kw {
 
 Window::~Window() {
@@ -36,7 +38,7 @@ void Window::Subclass(HWND control) {
 std::optional<LRESULT> Window::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND control = nullptr;
     switch (message) {
-        case WM_NOTIFY: control = reinterpret_cast<NMHDR*>(lParam)->hwndFrom; break;
+        case WM_NOTIFY: control = ReadNotification<NMHDR>(lParam).hwndFrom; break;
         case WM_CTLCOLORSTATIC: control = reinterpret_cast<HWND>(lParam); break;
         case WM_DRAWITEM:
         case WM_MEASUREITEM: control = GetDlgItem(parent, static_cast<int>(wParam)); break;

@@ -104,12 +104,15 @@ TEST_CASE("messages are handled while a monitor makes a port, and a quit does no
         static const PortMonitor maker("Maker");
         StartRunWithIni(maker.IniSection());
         maker.Hold(true);
-        SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
-            if (maker.PendingRequest().empty()) return;
-            KillTimer(nullptr, timer);
-            PostQuitMessage(0);
-            maker.Hold(false);
-        });
+        struct Release {
+            static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+                if (maker.PendingRequest().empty()) return;
+                KillTimer(nullptr, timer);
+                PostQuitMessage(0);
+                maker.Hold(false);
+            }
+        };
+        SetTimer(nullptr, 0, 20, Release::OnTimer);
         CHECK(Create("Maker", "TCPF", "host") == "KW_host");
     });
 }

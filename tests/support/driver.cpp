@@ -8,14 +8,14 @@ namespace {
 // The id of a message box's text.
 constexpr int kMessageTextId = 0xFFFF;
 
+BOOL CALLBACK AddIfVisible(HWND window, LPARAM list) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<DialogDriver>*>(list)->emplace_back(window);
+    return TRUE;
+}
+
 std::vector<DialogDriver> VisibleWindows() {
     std::vector<DialogDriver> windows;
-    EnumWindows(
-        [](HWND window, LPARAM list) -> BOOL {
-            if (IsWindowVisible(window)) reinterpret_cast<std::vector<DialogDriver>*>(list)->emplace_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(AddIfVisible, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "ui/notification.h"
 
 namespace kw {
 namespace {
@@ -263,7 +264,7 @@ void CReportListCtrl::FollowMouse(POINT point) {
 // Messages
 
 LRESULT CReportListCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NOTIFY && OnChildNotification(*reinterpret_cast<NMHDR*>(lParam))) return TRUE;
+    if (message == WM_NOTIFY && OnChildNotification(lParam)) return TRUE;
     if (message == WM_KEYDOWN && StepOverDisabledRows(wParam)) return 0;
     if (message == WM_MOUSEMOVE) {
         FollowMouse({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -276,9 +277,10 @@ LRESULT CReportListCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 /// From the header and the tool tip.
-bool CReportListCtrl::OnChildNotification(NMHDR& header) {
+bool CReportListCtrl::OnChildNotification(LPARAM lParam) {
+    const auto header = ReadNotification<NMHDR>(lParam);
     if (header.code == HDN_DIVIDERDBLCLICKA || header.code == HDN_DIVIDERDBLCLICKW) {
-        return AutoSizeColumn(reinterpret_cast<NMHEADERA&>(header).iItem);
+        return AutoSizeColumn(ReadNotification<NMHEADERA>(lParam).iItem);
     }
     if ((header.code != TTN_NEEDTEXTA && header.code != TTN_NEEDTEXTW) || header.hwndFrom != toolTip_.Handle())
         return false;
@@ -287,10 +289,13 @@ bool CReportListCtrl::OnChildNotification(NMHDR& header) {
     const std::string text =
         header.idFrom != 0 && HasRow(cell.row) ? GetToolTipText(GetRowObject(cell.row), cell.column) : "";
     if (header.code == TTN_NEEDTEXTA) {
-        CopyCut(reinterpret_cast<NMTTDISPINFOA&>(header).szText, text);
+        auto answer = ReadNotification<NMTTDISPINFOA>(lParam);
+        CopyCut(answer.szText, text);
+        WriteNotification(lParam, answer);
     } else {
-        auto& buffer = reinterpret_cast<NMTTDISPINFOW&>(header).szText;
-        buffer[ToWide(text).copy(buffer, std::size(buffer) - 1)] = L'\0';
+        auto answer = ReadNotification<NMTTDISPINFOW>(lParam);
+        answer.szText[ToWide(text).copy(answer.szText, std::size(answer.szText) - 1)] = L'\0';
+        WriteNotification(lParam, answer);
     }
     return true;
 }
@@ -299,27 +304,27 @@ std::optional<LRESULT> CReportListCtrl::OnReflected(UINT message, WPARAM, LPARAM
     switch (message) {
         case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = RowHeight(); return TRUE;
         case WM_DRAWITEM: DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam)); return TRUE;
-        case WM_NOTIFY: return OnOwnNotification(*reinterpret_cast<NMHDR*>(lParam));
+        case WM_NOTIFY: return OnOwnNotification(lParam);
         default: return {};
     }
 }
 
-std::optional<LRESULT> CReportListCtrl::OnOwnNotification(NMHDR& header) {
-    switch (header.code) {
+std::optional<LRESULT> CReportListCtrl::OnOwnNotification(LPARAM lParam) {
+    switch (ReadNotification<NMHDR>(lParam).code) {
         case NM_CLICK:
             if (OnClick()) return TRUE;
             break;
         case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_SPACE && OnSpaceBar()) return TRUE;
+            if (ReadNotification<NMLVKEYDOWN>(lParam).wVKey == VK_SPACE && OnSpaceBar()) return TRUE;
             break;
         case LVN_ITEMCHANGING: {
-            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            const auto change = ReadNotification<NMLISTVIEW>(lParam);
             if ((change.uNewState & LVIS_SELECTED) && HasRow(change.iItem) && !IsRowEnabled(change.iItem)) return TRUE;
             break;
         }
-        case LVN_COLUMNCLICK: SortByColumn(reinterpret_cast<NMLISTVIEW&>(header).iSubItem); return 0;
+        case LVN_COLUMNCLICK: SortByColumn(ReadNotification<NMLISTVIEW>(lParam).iSubItem); return 0;
         case LVN_GETDISPINFOA: {
-            const LVITEMA& item = reinterpret_cast<NMLVDISPINFOA&>(header).item;
+            const LVITEMA item = ReadNotification<NMLVDISPINFOA>(lParam).item;
             if ((item.mask & LVIF_TEXT) && item.pszText) {
                 CopyCut({item.pszText, static_cast<size_t>(item.cchTextMax)},
                         GetCellText(GetRowObject(item.iItem), item.iSubItem));

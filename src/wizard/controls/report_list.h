@@ -95,8 +95,8 @@ private:
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::optional<LRESULT> OnReflected(UINT message, WPARAM wParam, LPARAM lParam) override;
-    std::optional<LRESULT> OnOwnNotification(NMHDR& header);
-    bool OnChildNotification(NMHDR& header);
+    std::optional<LRESULT> OnOwnNotification(LPARAM lParam);
+    bool OnChildNotification(LPARAM lParam);
 
     bool HasRow(int row) const { return row >= 0 && row < RowCount(); }
     template <typename Value>

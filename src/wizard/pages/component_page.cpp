@@ -6,6 +6,7 @@
 #include "common/app_context.h"
 #include "common/language_table.h"
 #include "common/string_table.h"
+#include "ui/notification.h"
 #include "wizard/pages/component_rules.h"
 #include "wizard/pages/language_dialog.h"
 
@@ -155,7 +156,7 @@ std::optional<LRESULT> CComponentPage::OnMessage(UINT message, WPARAM wParam, LP
         return 1;
     }
     if (message == WM_NOTIFY && wParam == IDC_COMPONENT_LIST && filled_) {
-        const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+        const UINT code = ReadNotification<NMHDR>(lParam).code;
         if (code == LVN_ITEMCHANGED) ApplyComponentChecks();
         if (code == NM_DBLCLK) Post(WM_COMMAND, IDC_SELECT_LANGUAGE);
     }

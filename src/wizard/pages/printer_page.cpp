@@ -9,6 +9,7 @@
 #include "common/environment.h"
 #include "common/messages.h"
 #include "install/engine/install_list.h"
+#include "ui/notification.h"
 #include "wizard/pages/wait_dialog.h"
 
 namespace kw {
@@ -84,8 +85,7 @@ void CPrinterPage::Refresh() {
 std::optional<LRESULT> CPrinterPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KW_REFRESHPRINTERS) Refresh();
     if (message == WM_KW_REFRESHDONE) Item(IDC_REFRESH).Enable(offersRefresh_);
-    if (message == WM_NOTIFY && wParam == IDC_PRINTER_LIST &&
-        reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED) {
+    if (message == WM_NOTIFY && wParam == IDC_PRINTER_LIST && ReadNotification<NMHDR>(lParam).code == LVN_ITEMCHANGED) {
         Item(IDC_NEXT).Enable(!list_.SelectedRows().empty());
     }
     return {};
