@@ -37,8 +37,10 @@ ServiceHandle OpenTestService(const std::string& name) {
 
 PortMonitor::PortMonitor(std::string name, const std::string& dllName)
     : name_(std::move(name)), dllName_(dllName.empty() ? ReplaceAll(name_, "/", "") + ".dll" : dllName) {
-    // An earlier process of the same test may have installed it.
-    if (Key()) return;
+    // An earlier process of the same test may have installed it. A Wine with its 32-bit half may come with a
+    // "Standard TCP/IP Port" monitor of its own, which knows no AddPort and must make way for ours.
+    if (Key() && EqualsNoCase(Key().Text("Driver"), dllName_)) return;
+    if (Key()) REQUIRE(DeleteMonitorA(nullptr, nullptr, name_.data()));
     REQUIRE(
         CopyFileA(BuildPath("tests\\support\\port_monitor.dll").c_str(), (SystemFolder() + dllName_).c_str(), TRUE));
     MONITOR_INFO_2A info{name_.data(), nullptr, dllName_.data()};

@@ -136,6 +136,12 @@ void Process::Kill() const {
     if (TerminateProcess(handle_.Get(), ERROR_PROCESS_ABORTED)) WaitForSingleObject(handle_.Get(), kDeadline);
 }
 
+std::string NativeSystemFolder() {
+    BOOL redirected = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &redirected) || !redirected) return SystemFolder();
+    return JoinPath(WindowsFolder(), "Sysnative\\");
+}
+
 void SetWindowsVersion(const std::string& version) {
     REQUIRE(RegistryKey::Create(HKEY_CURRENT_USER, "Software\\Wine", KEY_WRITE).SetText("Version", version));
 }

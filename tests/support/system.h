@@ -46,6 +46,9 @@ void MakeFolderLink(const std::string& link, const std::string& target);
 void MakeFullFile(const std::string& path);
 /// For this process and those that it starts from now on.
 void SetTempFolder(const std::string& folder);
+/// The system folder of the machine's own width. A 32-bit process that names the system folder gets the 32-bit
+/// one, but Wine's reboot starts its wineboot.exe from this one, whatever the width of the caller.
+std::string NativeSystemFolder();
 
 /// A child process, ended with the object if it still runs.
 class Process {

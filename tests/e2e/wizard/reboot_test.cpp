@@ -190,8 +190,8 @@ TEST_CASE("a reboot that the system refuses can be left to the user") {
     const Process wizard = image.StartWizard();
     const DialogDriver notice = WaitForMessageBox(kRebootNotice);
     // Wine reboots by starting this program.
-    REQUIRE(RemoveEntry(SystemFolder() + "wineboot.exe"));
-    PutFile(SystemFolder() + "wineboot.exe", "");
+    REQUIRE(RemoveEntry(NativeSystemFolder() + "wineboot.exe"));
+    PutFile(NativeSystemFolder() + "wineboot.exe", "");
     notice.PressAndClose(IDOK);
     WaitForMessageBox("could not be restarted").PressAndClose(IDRETRY);
     WaitForMessageBox("could not be restarted").PressAndClose(IDCANCEL);
