@@ -1,8 +1,15 @@
 #include "ui/dialog.h"
 
+#include <commctrl.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
 #include "base/message_loop.h"
 #include "base/thread.h"
 #include "support/driver.h"
+#include "ui/notification.h"
 #include "ui/window.h"
 
 using namespace kw;
@@ -66,4 +73,30 @@ TEST_CASE("a window handles messages from a worker, and goes with its object") {
         CHECK(counter.total == 5);
     }
     CHECK_FALSE(IsWindow(handle));
+}
+
+TEST_CASE("a notification reaches its control wherever its record lies") {
+    // The list view's key record is packed, and at 32 bits it lies off the alignment of its header.
+    struct Notified : Window {
+        std::optional<LRESULT> OnReflected(UINT message, WPARAM, LPARAM lParam) override {
+            if (message != WM_NOTIFY) return {};
+            codes.push_back(ReadNotification<NMLVKEYDOWN>(lParam).hdr.code);
+            keys.push_back(ReadNotification<NMLVKEYDOWN>(lParam).wVKey);
+            return 1;
+        }
+        std::vector<UINT> codes;
+        std::vector<WORD> keys;
+    };
+    QuittingDialog dialog;
+    REQUIRE(dialog.Create());
+    Notified edit;
+    edit.Subclass(dialog.Item(kEdit).Handle());
+    alignas(8) char buffer[sizeof(NMLVKEYDOWN) + 8] = {};
+    for (const size_t offset : {0, 1, 2, 3}) {
+        NMLVKEYDOWN record{{edit.Handle(), kEdit, LVN_KEYDOWN}, static_cast<WORD>(VK_SPACE + offset), 0};
+        std::memcpy(buffer + offset, &record, sizeof record);
+        CHECK(dialog.Send(WM_NOTIFY, kEdit, reinterpret_cast<LPARAM>(buffer + offset)) == TRUE);
+    }
+    CHECK(edit.codes == std::vector<UINT>(4, LVN_KEYDOWN));
+    CHECK(edit.keys == std::vector<WORD>{VK_SPACE, VK_SPACE + 1, VK_SPACE + 2, VK_SPACE + 3});
 }
