@@ -44,16 +44,20 @@ std::vector<std::string> QueryAddresses() {
     return addresses;
 }
 
+// The result is not looked at: after a broken section of its file the library still gives the monitors before it,
+// and those are the ones that it hands ports to.
 std::vector<std::string> QueryPortMonitors(const std::string& libraryPath) {
     const Library library(libraryPath);
     const auto getPortMonitors = library.Find<int (*)(char** names, int* count)>("KWGetPortMonitors");
     int count = 0;
-    if (!getPortMonitors || getPortMonitors(nullptr, &count) != 0 || count <= 0) return {};
+    if (!getPortMonitors) return {};
+    getPortMonitors(nullptr, &count);
+    if (count <= 0) return {};
 
     std::vector<std::array<char, MAX_PATH>> buffers(count);
     std::vector<char*> pointers;
     for (auto& buffer : buffers) pointers.push_back(buffer.data());
-    if (getPortMonitors(pointers.data(), &count) != 0) return {};
+    getPortMonitors(pointers.data(), &count);
 
     std::vector<std::string> names;
     for (const auto& buffer : buffers) names.push_back(FieldText(buffer));

@@ -58,13 +58,13 @@ int KWGetPortMonitors(char** names, int* count) {
     if (!count) return ERROR_INVALID_PARAMETER;
     *count = 0;
     return Guarded([&] {
+        // After an incomplete section the monitors before it are still given: they are the ones that KWAddPort uses.
         const SupportedMonitors supported = ReadSilentAddPortIni();
-        if (supported.result != kPortDone) return supported.result;
         for (const SupportedMonitor& monitor : supported.monitors) {
             if (names && !SetFieldText({names[*count], kMonitorNameSize}, monitor.name)) return kPortIniIncomplete;
             ++*count;
         }
-        return kPortDone;
+        return supported.result;
     });
 }
 

@@ -90,6 +90,28 @@ TEST_CASE("the environment names the machine and the user that the run is for") 
     CHECK(context.GetRunUserName() == "能");
 }
 
+TEST_CASE("the supported port monitors are those that the port library lists, up to an incomplete section") {
+    OnEachWindows({"winxp"}, [](const std::string&) {
+        const std::string listed =
+            "[SilentAddPort.1]\nMonitorName=A\nDLLName=a.dll\n"
+            "[SilentAddPort.2]\nMonitorName=表\nDLLName=b.dll\n";
+        const struct {
+            std::string ini;
+            Strings monitors;
+        } cases[] = {{listed, {"A", "表"}},
+                     {listed + "[SilentAddPort.3]\nDLLName=c.dll\n" + listed, {"A", "表"}},
+                     {"[SilentAddPort.1]\nMonitorName=A\n" + listed, {}}};
+        StartRun();
+        for (const auto& row : cases) {
+            CAPTURE(row.ini);
+            // The library reads the file beside the running program.
+            PutFile(ProgramFolder() + "KW.INI", row.ini);
+            GetAppContext().CollectEnvironment();
+            CHECK(GetAppContext().GetPortMonitorNames() == row.monitors);
+        }
+    });
+}
+
 TEST_CASE("an absent catalogue key leaves its setting as it was") {
     const std::string catalog = StartRun() + "KW.INI";
     CAppContext& context = GetAppContext();

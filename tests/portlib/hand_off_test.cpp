@@ -65,16 +65,27 @@ TEST_CASE("the requested monitor gets the port if it is supported and installed,
     });
 }
 
-TEST_CASE("KWGetPortMonitors gives the count and then the names") {
+TEST_CASE("KWGetPortMonitors gives the count and then the names, up to an incomplete section") {
     WithMonitor([](const BuiltLibrary& library, const PortMonitor& monitor) {
-        PutIni("[SilentAddPort.0]\nMonitorName=Absent\nDLLName=absent.dll\n" + monitor.IniSection());
-        int count = -1;
-        CHECK(library.GetPortMonitors(nullptr, &count) == 0);
-        REQUIRE(count == 2);
-        char buffers[2][kMonitorNameSize];
-        char* names[] = {buffers[0], buffers[1]};
-        CHECK(library.GetPortMonitors(names, &count) == 0);
-        CHECK(Strings(names, names + count) == Strings{"Absent", "Maker"});
+        const std::string listed = "[SilentAddPort.0]\nMonitorName=Absent\nDLLName=absent.dll\n" + monitor.IniSection();
+        const std::string broken =
+            "[SilentAddPort.2]\nMonitorName=Broken\n"
+            "[SilentAddPort.3]\nMonitorName=Late\nDLLName=late.dll\n";
+        for (const auto& [ini, result] : {std::pair{listed, 0}, {listed + broken, 87}}) {
+            CAPTURE(ini);
+            PutIni(ini);
+            int count = -1;
+            CHECK(library.GetPortMonitors(nullptr, &count) == result);
+            REQUIRE(count == 2);
+            char buffers[2][kMonitorNameSize];
+            char* names[] = {buffers[0], buffers[1]};
+            CHECK(library.GetPortMonitors(names, &count) == result);
+            CHECK(Strings(names, names + count) == Strings{"Absent", "Maker"});
+            // A monitor that is listed gets its ports.
+            const std::string address = Format("%d", result);
+            CHECK(library.AddPort(PortBlock("TCPF", address)) == "KW_" + address);
+        }
+        CHECK(monitor.Ports() == Strings{"KW_0", "KW_87"});
     });
 }
 

@@ -178,6 +178,17 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
 }
 
+TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
+    const Image image;
+    const PortMonitor monitor("Veltis Portvane");
+    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() + "[SilentAddPort.2]\nMonitorName=Broken\n");
+    const Process wizard =
+        StartRun(image, "[Port.1]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=h\nPortNumber=515\n");
+    CHECK(Finish(wizard) == 0);
+    CHECK(monitor.Ports() == Strings{"KW_h"});
+    CHECK(ListContainsNoCase(monitor.PortValues("KW_h"), "QueueName=515"));
+}
+
 TEST_CASE("Cancel asks first, then tells the program to stop") {
     const Image image;
     const Process wizard = StartRun(image, App("A", "/stoppable /text ready /waitfile C:\\never") + App("B"));
