@@ -190,7 +190,7 @@ TEST_CASE("a program that fails or cannot be started is a failed item") {
     CHECK(installer.Run() == "B=1 stopped:1067");
     CHECK(GetAppContext().GetWarningFlag());
     CHECK(GetErrorRecord().GetErrorMessage() ==
-          "The setup program could not be run. ''" + folder + "NONE\\SETUP.EXE +skip /s''");
+          "The setup program could not be run. ''" + folder + "NONE\\SETUP.EXE /s +skip''");
     CHECK(GetErrorRecord().GetErrorDetail().starts_with("30#"));
 
     installer.completion = Completion::NotAwaited;

@@ -33,9 +33,12 @@ std::string WrapForInnerSetup(std::string arguments, bool skip) {
     return "/z" + Quote(inner) + " " + arguments.substr(switches.front());
 }
 
+// These older setup programs take only "-" switches; a word that begins with "/" is a value of theirs.
 std::string InsertSkip(std::string arguments) {
-    const std::vector<size_t> switches = SwitchPositions(arguments);
-    return switches.empty() ? arguments + " +skip" : arguments.insert(switches.front(), "+skip ");
+    for (const size_t position : SwitchPositions(arguments)) {
+        if (arguments[position] == '-') return arguments.insert(position, "+skip ");
+    }
+    return arguments + " +skip";
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ std::string SetupProgramPath(std::string_view command);
 /// The kind of a command's program, as the files beside it tell.
 int ProbeSetupKind(std::string_view command);
 
-/// Adds "+skip" when asked to, in front of the first switch or else at the end. For a kind above 6, what precedes the
-/// first switch is wrapped in /z"..." for the inner setup, and the switches get a "/". A switch is a "-" or "/" that
-/// begins a word outside double quotes.
+/// Adds "+skip" when asked to, in front of the first switch or else at the end. A switch begins a word outside double
+/// quotes: with "-" for a kind of 6 or less, with "-" or "/" above. For a kind above 6, what precedes the first switch
+/// is wrapped in /z"..." for the inner setup, and the switches get a "/".
 std::string BuildSetupArguments(std::string_view arguments, bool skip, int kind);
 std::string AppendJSwitch(std::string_view arguments, bool skip);
 

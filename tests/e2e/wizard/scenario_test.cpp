@@ -68,7 +68,7 @@ void RunTheMainRoad(const std::string& windows, const std::string& language, con
 
     CHECK(Calls() == Strings{"Viewer", "Base", "LP-300", "Last"});
     CHECK(Contains(FileBytes(kCallsFile), " 10.0.0.7 0407 +W:"));
-    CHECK(Contains(FileBytes(kCallsFile), "Viewer +skip /record "));
+    CHECK(Contains(FileBytes(kCallsFile), "+M:004c8 +skip\r\nBase"));
     CHECK(monitor.Ports() == Strings{"KW_10.0.0.7"});
     CHECK(SpoolerHasPort("\\\\server\\queue"));
     CHECK(ReadIniSectionNames("C:\\input.ini") ==
