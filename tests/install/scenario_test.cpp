@@ -358,24 +358,33 @@ TEST_CASE("the settings file of a ZNTX driver becomes the list of its files") {
     for (const auto& [file, expected] : cases) CHECK(ExpandInitializeFiles(installs, "Driver", file) == expected);
 }
 
-TEST_CASE("after-reboot actions become items of the scenario") {
+TEST_CASE("after-reboot actions become items of the scenario, after those that it has from earlier reboots") {
     StartRun();
+    const std::string earlier = "ComponentName=RunOnce\nComponentKind=Application\nSetup=";
+    const Strings kept = {"Install.RunOnce_1 done: done.exe", "install.runonce_3: waiting.exe"};
     const std::pair<std::string, Strings> cases[] = {
-        {"Action1=a.exe", {}},
-        {"Num=x\nAction1=a.exe", {}},
-        {"Num=2\nAction1=表.exe -x\nAction3=c.exe", {"表.exe -x %INSTMSGPARAM%", " %INSTMSGPARAM%"}},
-        {"Num=99999999999\nAction700=b.exe\nAction2=a.exe", {"a.exe %INSTMSGPARAM%", "b.exe %INSTMSGPARAM%"}},
+        {"Action1=a.exe", kept},
+        {"Num=x\nAction1=a.exe", kept},
+        {"Num=3\nAction1=表.exe -x\nAction2= \nAction4=c.exe",
+         {kept[0], kept[1], "Install.RunOnce_4: 表.exe -x %INSTMSGPARAM%"}},
+        {"Num=99999999999\nAction700=b.exe\nAction2=a.exe\nAction3=",
+         {kept[0], kept[1], "Install.RunOnce_4: a.exe %INSTMSGPARAM%", "Install.RunOnce_5: b.exe %INSTMSGPARAM%"}},
     };
     for (const auto& [keys, expected] : cases) {
         CAPTURE(keys);
-        const std::string path = NewScenario("[Install.RunOnce_1]\nComponentName=Old\nComponentKind=K\nDone=TRUE\n");
+        const std::string path = NewScenario("[Install.RunOnce_1]\n" + earlier + "done.exe\nDone=TRUE\n" +
+                                             "[install.runonce_3]\n" + earlier + "waiting.exe\nDone=FALSE\n");
         REQUIRE(CRebootActionList(NewScenario("[ActionAfterReboot]\n" + keys)).WriteRunOnceItems(path));
         GetInstallList().RemoveAllRecords();
         REQUIRE_FALSE(GetScenario(path).IsLoadFailed());
-        Strings commands;
+        Strings items;
         for (const InstallItem& item : GetInstallList()) {
-            if (item.IsPending() && ItemIsRunOnce(item)) commands.push_back(item.asRead.setup);
+            if (ItemIsRunOnce(item))
+                items.push_back(item.Key() + (item.IsPending() ? "" : " done") + ": " + item.asRead.setup);
         }
-        CHECK(commands == expected);
+        CHECK(items == expected);
     }
+
+    const std::string last = NewScenario("[Install.RunOnce_99999999999]\n" + earlier + "x.exe\n");
+    CHECK_FALSE(CRebootActionList(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe")).WriteRunOnceItems(last));
 }

@@ -1,5 +1,7 @@
 #include "install/scenario/reboot_actions.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 #include <utility>
 
@@ -12,6 +14,7 @@ namespace kw {
 namespace {
 
 constexpr std::string_view kActionKey = "Action";
+constexpr char kSectionStem[] = "RunOnce_";
 
 /// Up to this count a missing key is an empty action. A greater one is not believed without the keys.
 constexpr int kMaxPlausibleCount = 100;
@@ -30,19 +33,34 @@ std::set<int> ActionNumbers(const std::string& path) {
     return numbers;
 }
 
+/// The number of the last after-reboot section that the scenario has, done or not; 0 when it has none.
+int LastRunOnceNumber(const std::string& scenarioPath) {
+    const std::string prefix = std::string(kInstallSection) + kSectionStem;
+    int last = 0;
+    for (const std::string& section : ReadIniSectionNames(scenarioPath)) {
+        if (StartsWithNoCase(section, prefix)) last = std::max(last, ToInt(section.substr(prefix.size())));
+    }
+    return last;
+}
+
 }  // namespace
 
 CRebootActionList::CRebootActionList(const std::string& path) {
     for (const int number : ActionNumbers(path)) {
         const std::string key = std::string(kActionKey) + std::to_string(number);
-        actions_.push_back(ReadProfileValue(path, kRebootActionSection, key).value_or(""));
+        std::string action = ReadProfileValue(path, kRebootActionSection, key).value_or("");
+        // It would leave the placeholder alone to be run as the program, which fails the install.
+        if (!Trim(action).empty()) actions_.push_back(std::move(action));
     }
 }
 
 bool CRebootActionList::WriteRunOnceItems(const std::string& scenarioPath) const {
-    int number = 0;
+    // A scenario that has been continued before may still hold actions that wait for their turn, which a new
+    // action must not take the place of.
+    int number = LastRunOnceNumber(scenarioPath);
     for (const std::string& action : actions_) {
-        const std::string section = Format("%sRunOnce_%d", kInstallSection, ++number);
+        if (number == INT_MAX) return false;
+        const std::string section = Format("%s%s%d", kInstallSection, kSectionStem, ++number);
         const std::pair<const char*, std::string> values[] = {
             {"ComponentName", "RunOnce"},
             {"ComponentKind", "Application"},

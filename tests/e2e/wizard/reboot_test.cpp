@@ -100,6 +100,27 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     CheckNothingIsRegistered();
 }
 
+TEST_CASE("actions left before each of two reboots all run, each once") {
+    const Image image;
+    image.SkipLicense();
+    const auto leaving = [](const std::string& action) {
+        return "/action \"..\\APP\\Setup.exe " + action + " /record " + kCallsFile + "\" /report 20000 0";
+    };
+    image.PutScenario(App("A", leaving("ActionA")) + App("B", leaving("ActionB")) + App("C"));
+    const Process first = image.StartWizard();
+    WaitForMessageBox(kRebootNotice).PressAndClose(IDOK);
+    first.WaitForExit();
+
+    const DialogDriver secondNotice = WaitForMessageBox(kRebootNotice);
+    const Process second(secondNotice.ProcessId());
+    CHECK(Calls() == Strings{"A", "B"});
+    secondNotice.PressAndClose(IDOK);
+    second.WaitForExit();
+
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "B", "C", "ActionA", "ActionB"});
+}
+
 TEST_CASE("a continued run goes to the stored account, which takes the registration back") {
     const Image image;
     RunUpToReboot(image);
