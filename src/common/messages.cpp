@@ -3,6 +3,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "common/error_record.h"
+#include "common/message_box.h"
 
 namespace kw {
 
@@ -12,7 +13,7 @@ std::string GetMessageText(TextId id, TextLookup lookup) {
 }
 
 int ShowAppText(HWND owner, const std::string& text, UINT style, TextLookup lookup) {
-    return MessageBoxA(owner, text.c_str(), GetMessageText(IDS_DLG_TITLE, lookup).c_str(), style);
+    return ShowMessageBox(owner, text.c_str(), GetMessageText(IDS_DLG_TITLE, lookup).c_str(), style);
 }
 
 int ShowAppMessage(HWND owner, TextId id, UINT style, TextLookup lookup) {

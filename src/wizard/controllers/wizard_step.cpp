@@ -24,7 +24,12 @@ namespace {
 /// The log's finish block and the summary record are left to the continued run.
 void RebootToContinue() {
     CMainFrame& frame = GetMainFrame();
-    ShowAppMessagePair(frame.Handle(), IDS_WARNING_REBOOT, IDS_WARNING_VISTAUAC, MB_OK | MB_ICONEXCLAMATION);
+    // The user must have read the notice before the machine goes down. A box that could not be shown leaves the
+    // reboot to the user, as a refused one does.
+    if (ShowAppMessagePair(frame.Handle(), IDS_WARNING_REBOOT, IDS_WARNING_VISTAUAC, MB_OK | MB_ICONEXCLAMATION) !=
+        IDOK) {
+        return CloseMainWindow(ExitCode::RebootRequired);
+    }
     while (!RebootSystem()) {
         if (ShowAppMessage(frame.Handle(), IDS_INFO_REBOOT_FAILED, MB_RETRYCANCEL | MB_ICONQUESTION) == IDCANCEL) {
             return CloseMainWindow(ExitCode::RebootRequired);

@@ -26,7 +26,8 @@ public:
     /// Makes the setup program one whose end the engine watches.
     void UseWatchedSetup() const;
     void SkipLicense() const;
-    /// The wizard answers questions about accounts as `SetFakeAccounts` says.
+    /// The wizard answers questions about accounts as `SetFakeAccounts` says, and cannot show the message boxes
+    /// that `FailMessageBoxesWith` names.
     void UseTwin() const;
 
     Process StartWizard(const std::string& arguments = "-file ..\\Scenario.ini") const;

@@ -10,6 +10,7 @@
 #include "common/run_keys.h"
 #include "e2e/wizard/image.h"
 #include "support/fake_account.h"
+#include "support/fake_message_box.h"
 #include "wizard/app/main_frame.h"
 
 using namespace kw;
@@ -218,6 +219,19 @@ TEST_CASE("a reboot that the system refuses can be left to the user") {
     WaitForMessageBox("could not be restarted").PressAndClose(IDCANCEL);
     CHECK(wizard.WaitForExit() == 3010);
     CHECK(StartValue(kRunOnceKey) != "");
+}
+
+TEST_CASE("a reboot notice that cannot be shown leaves the reboot to the user") {
+    const Image image;
+    image.UseTwin();
+    image.SkipLicense();
+    REQUIRE(FailMessageBoxesWith(kRebootNotice));
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    CHECK(image.StartWizard().WaitForExit() == 3010);
+    CHECK(CountFailedMessageBoxes() == 1);
+    // A reboot would have run the value, and so removed it.
+    CHECK(StartValue(kRunOnceKey) != "");
+    CHECK(Calls() == Strings{"A"});
 }
 
 TEST_CASE("the last item's request for a reboot reaches the finish page, which leaves it to the eraser") {
