@@ -150,4 +150,23 @@ bool RemoveTree(const std::string& root, bool (*remove)(const std::string&)) {
     return RemoveBranch(path, attributes, remove);
 }
 
+bool LiesInTree(const std::string& path, const std::string& root) {
+    const std::string folder = WithBackslash(AbsolutePath(root));
+    const std::string full = WithoutBackslash(AbsolutePath(path));
+    if (folder.empty() || IsRootFolder(root) || full.size() <= folder.size() || !StartsWithNoCase(full, folder)) {
+        return false;
+    }
+    // Through a link the path leads elsewhere, however it reads.
+    std::string step = WithoutBackslash(folder);
+    for (const std::string& name : SplitExactly(std::string_view(full).substr(folder.size()), '\\')) {
+        const DWORD attributes = GetFileAttributesA(step.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return false;
+        }
+        step = JoinPath(step, name);
+    }
+    return true;
+}
+
 }  // namespace kw

@@ -56,5 +56,8 @@ bool RemoveEntry(const std::string& path);
 /// removed but never entered, also when `root` is one. The root of a drive or share is refused. True when nothing
 /// is left. `remove` may stand in for the removal of each entry.
 bool RemoveTree(const std::string& root, bool (*remove)(const std::string& path) = RemoveEntry);
+/// True when `path` lies below `root` and neither `root` nor a folder between them is a link: when removing the tree
+/// would reach it. Paths compare as resolved text, in any letter case.
+bool LiesInTree(const std::string& path, const std::string& root);
 
 }  // namespace kw

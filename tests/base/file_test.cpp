@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/registry.h"
+#include "base/text.h"
 #include "support/system.h"
 
 using namespace kw;
@@ -52,6 +53,36 @@ TEST_CASE("tree removal enters no link and refuses a root") {
 
     RemoveTree(root);
     CHECK(PathExists(kept));
+}
+
+TEST_CASE("a path lies in a tree only below its root and through no link") {
+    const std::string outside = NewFolder();
+    const std::string parent = NewFolder();
+    const std::string root = parent + "tree 能\\";
+    PutFile(root + "sub\\file", "x");
+    PutFile(parent + "tree 能2\\file", "x");
+    MakeFolderLink(root + "link", outside);
+    const struct {
+        std::string path, root;
+        bool inside;
+    } cases[] = {
+        {root + "sub\\file", root, true},
+        {ToUpper(root) + "SUB/FILE", WithoutBackslash(root), true},
+        {root + "sub\\..\\sub\\file", root + "sub\\..", true},
+        {root + "sub", root, true},
+        {root, root, false},
+        {WithoutBackslash(root), root, false},
+        {root + "..\\tree 能2\\file", root, false},
+        {parent + "tree 能2\\file", WithoutBackslash(root), false},
+        {root + "link\\file", root, false},
+        {root + "link\\sub\\file", root + "link", false},
+        {parent + "x", "C:\\", false},
+        {"", root, false},
+    };
+    for (const auto& [path, tree, inside] : cases) {
+        INFO(path, " in ", tree);
+        CHECK(LiesInTree(path, tree) == inside);
+    }
 }
 
 TEST_CASE("profile values tell absent from empty and have no length limit") {

@@ -56,6 +56,33 @@ TEST_CASE("Wipewell waits until the awaited file is free") {
     image.CheckRemoved();
 }
 
+TEST_CASE("Wipewell waits for an awaited file outside its folder, but keeps it") {
+    const std::string outside = NewFolder();
+    const struct {
+        const char *awaited, *kept;
+    } cases[] = {
+        {"..\\neighbour.txt", "neighbour.txt"},
+        {"../image 能2/x.txt", "image 能2\\x.txt"},
+        {"link\\precious.txt", nullptr},
+    };
+    for (const auto& [awaited, kept] : cases) {
+        INFO(std::string(awaited));
+        const Image image;
+        const std::string behindLink = PutFile(outside + "precious.txt", "x");
+        PutFile(image.parent + "image 能2\\x.txt", "x");
+        MakeFolderLink(image.folder + "link", outside);
+        KernelHandle lock = OpenForReading(image.folder + awaited);
+        REQUIRE(lock);
+        const Process tool(CopyTool(image),
+                           "/n " + WithoutBackslash(image.folder) + " /v X /w " + image.folder + awaited);
+        CHECK_FALSE(WaitUntil([&] { return !tool.IsRunning() || !IsFile(image.wizard); }, 2000));
+        lock.Reset();
+        CHECK(tool.WaitForExit() == 0);
+        CHECK_FALSE(PathExists(image.wizard));
+        CHECK(IsFile(kept ? image.parent + kept : behindLink));
+    }
+}
+
 TEST_CASE("Wipewell never enters a link") {
     for (const std::string action : {"/n ", "/m "}) {
         CAPTURE(action);

@@ -15,17 +15,31 @@ namespace {
 constexpr DWORD kRetryMilliseconds = 100;
 constexpr DWORD kGiveUpMilliseconds = 60'000;
 
-void DeleteFileWithRetry(const std::string& path) {
+/// True while the file could not be deleted: it is open, or a program runs from it.
+bool IsInUse(const std::string& path) {
+    // Writing is refused to the file of a running program, and an open that shares nothing to a file that anybody
+    // has open. Asking for the right to delete would come closer, but Windows 9x knows no sharing of it. A read-only
+    // file refuses writing whoever uses it.
+    const bool readOnly = GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY;
+    const KernelHandle file(CreateFileA(path.c_str(), readOnly ? GENERIC_READ : GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = GetLastError();
+    return !file && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION);
+}
+
+/// Waits until the program that started this one has ended and its file could be deleted. The file is deleted only
+/// where the removal of the folder would reach it too: the command line must be no way to delete anything else.
+void AwaitFile(const std::string& path, const std::string& folder) {
+    const bool removable = LiesInTree(path, folder);
+    const auto done = [&] { return !IsFile(path) || (removable ? RemoveEntry(path) : !IsInUse(path)); };
     const DWORD start = GetTickCount();
-    while (IsFile(path) && !RemoveEntry(path) && GetTickCount() - start < kGiveUpMilliseconds) {
-        Sleep(kRetryMilliseconds);
-    }
+    while (!done() && GetTickCount() - start < kGiveUpMilliseconds) Sleep(kRetryMilliseconds);
 }
 
 void WipeNow(const WipeArgs& args) {
     // The inherited current folder usually lies in the image, and would keep it from being removed.
     SetCurrentDirectoryA(ProgramFolder().c_str());
-    DeleteFileWithRetry(args.awaitedFile);
+    AwaitFile(args.awaitedFile, args.folder);
     RemoveTree(args.folder);
 }
 
