@@ -15,8 +15,10 @@ std::string CheckedSection::NonEmpty(const std::string& key) {
     return value;
 }
 
-void CheckedSection::RequirePresent(const std::string& key) {
-    if (!ReadProfileValue(file_, section_, key)) valid_ = false;
+std::string CheckedSection::Present(const std::string& key) {
+    const auto value = ReadProfileValue(file_, section_, key);
+    if (!value) valid_ = false;
+    return value.value_or("");
 }
 
 size_t CheckedSection::Choice(const std::string& key, std::span<const char* const> choices) {

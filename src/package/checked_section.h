@@ -17,7 +17,7 @@ public:
     std::string Optional(const std::string& key) const;
     std::string NonEmpty(const std::string& key);
     /// The key must exist, though its value may be empty.
-    void RequirePresent(const std::string& key);
+    std::string Present(const std::string& key);
     /// The index of the value among `choices`, in any letter case. An absent key counts as the empty text.
     size_t Choice(const std::string& key, std::span<const char* const> choices);
     /// "1" is true; "0", an empty value and an absent key are false.

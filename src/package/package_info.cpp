@@ -40,7 +40,8 @@ std::optional<CPackageInfo> ReadPackageInfo(const std::string& path) {
     CPackageInfo info;
     info.version = common.NonEmpty("Version");
     info.variant = ReadProductVariant(setup);
-    info.release = ReadProductRelease(version, info.variant.type);
+    // An empty value is left to the update decision, which tests the values it uses.
+    info.release = ReadProductRelease(version, info.variant.type, Need::Present);
     if (!common.IsValid() || !setup.IsValid() || !version.IsValid()) return {};
     return info;
 }
@@ -68,11 +69,15 @@ ProductVariant ReadProductVariant(CheckedSection& section) {
             static_cast<Edition>(section.Choice("Edition", kEditionTexts))};
 }
 
-ProductRelease ReadProductRelease(CheckedSection& section, PackageType type, const std::string& suffix) {
+ProductRelease ReadProductRelease(CheckedSection& section, PackageType type, Need need, const std::string& suffix) {
     ProductRelease release;
     for (const ReleaseKey& key : kReleaseKeys) {
-        const bool needed = type != PackageType::Z || key.neededForPortClient;
-        release.*key.value = needed ? section.NonEmpty(key.name + suffix) : section.Optional(key.name + suffix);
+        const std::string name = key.name + suffix;
+        if (type == PackageType::Z && !key.neededForPortClient) {
+            release.*key.value = section.Optional(name);
+        } else {
+            release.*key.value = need == Need::NonEmpty ? section.NonEmpty(name) : section.Present(name);
+        }
     }
     release.updatePatch = section.Flag("UpdatePatch");
     return release;

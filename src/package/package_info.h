@@ -55,9 +55,12 @@ std::optional<CPackageInfo> ReadPackageInfo(const std::string& path);
 /// Always writes the current format version.
 [[nodiscard]] bool SavePackageInfo(const CPackageInfo& info, const std::string& path);
 
+/// What a value that the package type needs must be.
+enum class Need { Present, NonEmpty };
+
 /// A product image describes itself with the same keys as the info file, but ends some of them in a suffix.
 ProductVariant ReadProductVariant(CheckedSection& section);
-ProductRelease ReadProductRelease(CheckedSection& section, PackageType type, const std::string& suffix = "");
+ProductRelease ReadProductRelease(CheckedSection& section, PackageType type, Need need, const std::string& suffix = "");
 /// Such as "DOM_X" or "EXP_YTRGEN".
 std::string MakeEditionSuffix(const ProductVariant& variant);
 

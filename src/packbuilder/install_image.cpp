@@ -39,7 +39,7 @@ bool HasCompleteClientSection(const std::string& path, const std::string& suffix
     const auto requireLists = [&](const char* countKey, std::initializer_list<const char*> prefixes) {
         const int count = ToInt(client.NonEmpty(countKey + suffix));
         for (int i = 0; i < count && client.IsValid(); ++i) {
-            for (const char* prefix : prefixes) client.RequirePresent(prefix + std::to_string(i + 1) + suffix);
+            for (const char* prefix : prefixes) client.Present(prefix + std::to_string(i + 1) + suffix);
         }
     };
     static constexpr const char* kOffOrOn[] = {"0", "1"};
@@ -58,7 +58,7 @@ std::optional<ProductRelease> ReadSetupControl(const std::string& path, const Pr
     CheckedSection common(path, "Common");
     common.NonEmpty("Version");
     common.NonEmpty("SupportLanguage" + suffix);
-    ProductRelease release = ReadProductRelease(common, variant.type, suffix);
+    ProductRelease release = ReadProductRelease(common, variant.type, Need::NonEmpty, suffix);
     if (!common.IsValid() || !HasCompleteClientSection(path, suffix)) return {};
     return release;
 }

@@ -1,3 +1,4 @@
+#include "base/profile.h"
 #include "base/system.h"
 #include "packrunner/confirmation.h"
 #include "packrunner/resource.h"
@@ -55,6 +56,37 @@ TEST_CASE("the update decision") {
         INFO(std::string(what));
         CHECK(DecideUpdate(package, installed, false) == normal);
         CHECK(DecideUpdate(package, installed, true) == newInstallMode);
+    }
+}
+
+TEST_CASE("an empty value of the info file is left to the update decision") {
+    using enum Update;
+    const ClientInfo oldClient{"7.4"};
+    const struct {
+        const char* key;
+        CPackageInfo package;
+        InstalledProducts installed;
+        Update normal, newInstallMode;
+    } cases[] = {
+        {"ProductVersion", Package(X), {Desk("5.0", "5.1")}, None, None},
+        {"ProductVersion", Package(X), {Desk("4.5", "9")}, Document, Document},
+        {"ProductName", Package(X), {Desk("5.0", "5.1")}, Document, Document},
+        {"RequireVersion", Package(X, true), {Desk("5.0", "5.1")}, None, None},
+        {"RequireVersion", Package(X), {Desk("5.0", "5.1")}, Document, Document},
+        {"TamselVersion", Package(X), {{}, oldClient}, None, None},
+        {"TamselVersion", Package(Z), {}, None, NewInstall},
+        {"IOClientName", Package(Z), {{}, oldClient}, Client, Client},
+        {"CommonProductName", Package(Y), {{}, oldClient}, Client, Client},
+    };
+    for (const auto& [key, package, installed, normal, newInstallMode] : cases) {
+        INFO(std::string(key));
+        const std::string path = NewFolder() + "InstPack.ini";
+        REQUIRE(SavePackageInfo(package, path));
+        REQUIRE(WriteProfileValue(path, "Version", key, ""));
+        const auto read = ReadPackageInfo(path);
+        REQUIRE(read.has_value());
+        CHECK(DecideUpdate(*read, installed, false) == normal);
+        CHECK(DecideUpdate(*read, installed, true) == newInstallMode);
     }
 }
 
