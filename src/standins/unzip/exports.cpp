@@ -1,4 +1,5 @@
 #include <string>
+#include <type_traits>
 
 #include "standins/unzip/extract.h"
 #include "standins/unzip/unzip_api.h"
@@ -24,5 +25,8 @@ extern "C" __declspec(dllexport) UnzipResult WINAPI
         if (functions->print) functions->print(path.c_str(), static_cast<unsigned long>(path.size()));
     });
 }
+
+// Callers find it by name and call it through the header's type, which nothing else ties to the definition.
+static_assert(std::is_same_v<decltype(&Wiz_SingleEntryUnzip), SingleEntryUnzipFunction>);
 
 }  // namespace kw

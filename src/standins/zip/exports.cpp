@@ -1,4 +1,5 @@
 #include <string>
+#include <type_traits>
 
 #include "base/path.h"
 #include "base/text.h"
@@ -38,5 +39,10 @@ extern "C" __declspec(dllexport) ZipResult WINAPI ZpArchive(const ZipCommand* co
         if (userFunctions.print) userFunctions.print(name.c_str(), static_cast<unsigned long>(name.size()));
     });
 }
+
+// Callers find these by name and call them through the header's types, which nothing else ties to the definitions.
+static_assert(std::is_same_v<decltype(&ZpInit), ZpInitFunction>);
+static_assert(std::is_same_v<decltype(&ZpSetOptions), ZpSetOptionsFunction>);
+static_assert(std::is_same_v<decltype(&ZpArchive), ZpArchiveFunction>);
 
 }  // namespace kw

@@ -176,7 +176,9 @@ void CReportListCtrl::SortByColumn(int column) {
             return list->sortAscending_ ? order : -order;
         }
     };
-    Send(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(Sorter::Compare));
+    // Typed, so that the compiler holds the function to the list view's calling convention before the cast hides it.
+    const PFNLVCOMPARE compare = Sorter::Compare;
+    Send(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(compare));
 }
 
 void CReportListCtrl::RefreshEmptyLabel() {

@@ -1,4 +1,6 @@
 // Stands in for either archive library where a test must press Cancel while the job is under way.
+#include <type_traits>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "gate.h"
@@ -37,5 +39,11 @@ extern "C" __declspec(dllexport) UnzipResult WINAPI
     WaitAtGate(functions->print);
     return zip::ExtractArchive(options->archive, options->folder, [](const std::string&) {});
 }
+
+// The programs call these through the libraries' own types.
+static_assert(std::is_same_v<decltype(&ZpInit), ZpInitFunction>);
+static_assert(std::is_same_v<decltype(&ZpSetOptions), ZpSetOptionsFunction>);
+static_assert(std::is_same_v<decltype(&ZpArchive), ZpArchiveFunction>);
+static_assert(std::is_same_v<decltype(&Wiz_SingleEntryUnzip), SingleEntryUnzipFunction>);
 
 }  // namespace kw::test
