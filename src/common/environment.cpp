@@ -6,6 +6,7 @@
 #include <iphlpapi.h>
 #include <winsock.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -58,6 +59,8 @@ std::vector<std::string> QueryPortMonitors(const std::string& libraryPath) {
     std::vector<char*> pointers;
     for (auto& buffer : buffers) pointers.push_back(buffer.data());
     getPortMonitors(pointers.data(), &count);
+    // A file that lost a section between the two calls leaves buffers empty, and an empty name is no monitor.
+    buffers.resize(std::min(static_cast<size_t>(count), buffers.size()));
 
     std::vector<std::string> names;
     for (const auto& buffer : buffers) names.push_back(FieldText(buffer));

@@ -30,8 +30,8 @@ bool IsInUse(const std::string& path) {
 /// Waits until the program that started this one has ended and its file could be deleted. The file is deleted only
 /// where the removal of the folder would reach it too: the command line must be no way to delete anything else.
 void AwaitFile(const std::string& path, const std::string& folder) {
-    const bool removable = LiesInTree(path, folder);
-    const auto done = [&] { return !IsFile(path) || (removable ? RemoveEntry(path) : !IsInUse(path)); };
+    // Asked again at every try, since a folder on the way may turn into a link while we wait.
+    const auto done = [&] { return !IsFile(path) || (LiesInTree(path, folder) ? RemoveEntry(path) : !IsInUse(path)); };
     const DWORD start = GetTickCount();
     while (!done() && GetTickCount() - start < kGiveUpMilliseconds) Sleep(kRetryMilliseconds);
 }
