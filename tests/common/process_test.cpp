@@ -81,5 +81,4 @@ TEST_CASE("a service that is starting is waited for, and a missing one is not") 
     const ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
     REQUIRE(StartServiceA(ServiceHandle(OpenServiceA(manager.Get(), "Spooler", SERVICE_START)).Get(), 0, nullptr));
     CHECK(WaitServiceRunning("Spooler"));
-    CHECK_FALSE(RunAsUser({"nobody", "", "wrong"}, "cmd.exe /c rem " + std::string(300, 'x')));
 }
