@@ -3,9 +3,58 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
+#include "e2e/wizard/window_refusal.h"
+#include "wizard/app/main_frame.h"
 
 using namespace kw;
 using namespace kw::test;
+
+namespace {
+
+/// While it lives, the processes that start refuse to create the windows of this class or title.
+class WindowRefusal {
+public:
+    explicit WindowRefusal(const char* name) {
+        REQUIRE(SetEnvironmentVariableA(kRefusedWindowVariable, name));
+        const auto hook = library_.Find<HOOKPROC>(kRefusingHook);
+        REQUIRE(static_cast<bool>(hook));
+        hook_ = Owned<HHOOK, UnhookWindowsHookEx>(SetWindowsHookExA(WH_CBT, hook, GetModuleHandleA(path_.c_str()), 0));
+        REQUIRE(hook_);
+    }
+    ~WindowRefusal() { SetEnvironmentVariableA(kRefusedWindowVariable, nullptr); }
+
+private:
+    const std::string path_ = BuildPath("tests\\e2e\\wizard\\window_refusal.dll");
+    const Library library_{path_};
+    Owned<HHOOK, UnhookWindowsHookEx> hook_;
+};
+
+}  // namespace
+
+TEST_CASE("a start-up that cannot make its windows says so, and ends as aborted") {
+    const struct {
+        const char* window;
+        bool afterHeader;
+    } cases[] = {{kMainFrameClass, false}, {"Kitwrt", true}};
+    for (const auto& [window, afterHeader] : cases) {
+        CAPTURE(std::string(window));
+        const Image image;
+        image.SkipLicense();
+        image.PutScenario(App("A"));
+        PutFile(TempFolder() + "INTQXN.LOG", "An earlier run\r\n");
+        const WindowRefusal refusal(window);
+        const Process wizard = image.StartWizard();
+        WaitForMessageBox("The environment of this PC could not be determined.").PressAndClose(IDOK);
+        CHECK(wizard.WaitForExit() == 1067);
+        const std::string log = LogText();
+        CHECK_MESSAGE(log.ends_with("The environment of this PC could not be determined.|    Error code=40#1003||"),
+                      log);
+        // The log of this run was begun before the controller's window, and not yet before the main window.
+        CHECK(log.starts_with("An earlier run|") == !afterHeader);
+        CHECK(Contains(log, "install log") == afterHeader);
+        CHECK(Calls().empty());
+    }
+}
 
 TEST_CASE("a log that cannot be written stops no install and no report") {
     const Image image;
