@@ -19,17 +19,27 @@ DocProductInfo Desk(const char* version, const char* systemVersion, const char* 
     return {version, systemVersion, model, subType};
 }
 
+/// A package, what is installed, and the decision without and with the new-install mode. `what` also names the
+/// value that a row leaves empty.
+struct DecisionRow {
+    const char* what;
+    CPackageInfo package;
+    InstalledProducts installed;
+    Update normal, newInstallMode;
+};
+
+void CheckDecision(const CPackageInfo& package, const DecisionRow& row) {
+    INFO(std::string(row.what));
+    CHECK(DecideUpdate(package, row.installed, false) == row.normal);
+    CHECK(DecideUpdate(package, row.installed, true) == row.newInstallMode);
+}
+
 }  // namespace
 
 TEST_CASE("the update decision") {
     using enum Update;
     const ClientInfo oldClient{"7.4"};
-    const struct {
-        const char* what;
-        CPackageInfo package;
-        InstalledProducts installed;
-        Update normal, newInstallMode;
-    } cases[] = {
+    const DecisionRow cases[] = {
         {"nothing installed", Package(X), {}, None, NewInstall},
         {"older", Package(X), {Desk("5.0", "5.1")}, Document, Document},
         {"same over the shorter list", Package(X), {Desk("5.0", "5.2.0.1")}, None, None},
@@ -52,22 +62,13 @@ TEST_CASE("the update decision") {
         {"client before 4", Package(Z), {{}, {"3.9"}}, None, NewInstall},
         {"no client", Package(Z), {Desk("5.0", "5.1")}, None, NewInstall},
     };
-    for (const auto& [what, package, installed, normal, newInstallMode] : cases) {
-        INFO(std::string(what));
-        CHECK(DecideUpdate(package, installed, false) == normal);
-        CHECK(DecideUpdate(package, installed, true) == newInstallMode);
-    }
+    for (const DecisionRow& row : cases) CheckDecision(row.package, row);
 }
 
 TEST_CASE("an empty value of the info file is left to the update decision") {
     using enum Update;
     const ClientInfo oldClient{"7.4"};
-    const struct {
-        const char* key;
-        CPackageInfo package;
-        InstalledProducts installed;
-        Update normal, newInstallMode;
-    } cases[] = {
+    const DecisionRow cases[] = {
         {"ProductVersion", Package(X), {Desk("5.0", "5.1")}, None, None},
         {"ProductVersion", Package(X), {Desk("4.5", "9")}, Document, Document},
         {"ProductName", Package(X), {Desk("5.0", "5.1")}, Document, Document},
@@ -78,15 +79,13 @@ TEST_CASE("an empty value of the info file is left to the update decision") {
         {"IOClientName", Package(Z), {{}, oldClient}, Client, Client},
         {"CommonProductName", Package(Y), {{}, oldClient}, Client, Client},
     };
-    for (const auto& [key, package, installed, normal, newInstallMode] : cases) {
-        INFO(std::string(key));
+    for (const DecisionRow& row : cases) {
         const std::string path = NewFolder() + "InstPack.ini";
-        REQUIRE(SavePackageInfo(package, path));
-        REQUIRE(WriteProfileValue(path, "Version", key, ""));
+        REQUIRE(SavePackageInfo(row.package, path));
+        REQUIRE(WriteProfileValue(path, "Version", row.what, ""));
         const auto read = ReadPackageInfo(path);
-        REQUIRE(read.has_value());
-        CHECK(DecideUpdate(*read, installed, false) == normal);
-        CHECK(DecideUpdate(*read, installed, true) == newInstallMode);
+        REQUIRE_MESSAGE(read.has_value(), row.what);
+        CheckDecision(*read, row);
     }
 }
 
