@@ -74,11 +74,13 @@ TEST_CASE("only an item of the driver installer has driver names") {
 TEST_CASE("a component's icon comes from the first catalogue section that names one") {
     PutFile(StartRun() + "KW.INI",
             "[Install.A]\nIcon=fenwick\n[Component.A]\nIcon=Tamsel\n[Component.B]\nIcon=Corvena\n"
-            "[Component.Odd]\nIcon=Unheard\n");
+            "[Component.Odd]\nIcon=Unheard\n[Component.List]\nIcon= corvena2 , Tamsel\n");
     CHECK(GetComponentIconId("Install.A", "B") == 7);
     CHECK(GetComponentIconId("A", "B") == 1);
     CHECK(GetComponentIconId("Uninstall.A", "B") == 1);
     CHECK(GetComponentIconId("Install.X", "B") == 5);
     CHECK(GetComponentIconId("Odd") == 3);
     CHECK(GetComponentIconId("Install.X", "Y") == 0);
+    // A list names the kind with its first value.
+    CHECK(GetComponentIconId("Install.List") == 6);
 }

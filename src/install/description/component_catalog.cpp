@@ -19,8 +19,9 @@ int GetComponentIconId(const std::string& itemKey, const std::string& componentN
     const std::string fromDot = dot == kNotFound ? "" : itemKey.substr(dot);
     for (const std::string& section :
          {itemKey, kComponentSection + itemKey, "Component" + fromDot, kComponentSection + componentName}) {
-        if (const auto kind = ReadProfileValue(GetAppContext().GetCatalogPath(), section, "Icon")) {
-            return GetCatalogRow(*kind);
+        if (const auto kinds = ReadProfileValue(GetAppContext().GetCatalogPath(), section, "Icon")) {
+            // A list names the kind with its first value.
+            return GetCatalogRow(Trim(SplitExactly(*kinds, ',').front()));
         }
     }
     return GetCatalogRow("Driver");
