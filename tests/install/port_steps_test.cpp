@@ -111,6 +111,41 @@ TEST_CASE("an IPP port gets the defaults, and its credentials stay scrambled") {
     });
 }
 
+TEST_CASE("a port's monitor and protocol may come from the user table") {
+    WithMakerMonitor([](const PortMonitor& maker) {
+        GetAppContext().SetUserTableCsvPath(
+            PutFile(NewFolder() + "users.csv", "c,u,a,$MON$,$IPP$,$TCP$\n@default@,,,Maker,IPP,TCPF\n"));
+        ScenarioRecords& records =
+            Load(Port("Maker", "$IPP$", "ipp", "Timeout=60\nUseProxy=YES") +
+                 Port("Maker", "$TCP$", "tcp", "PortNumber=515") + Port("$MON$", "TCPF", "mon", "PortName=Mon"));
+        const std::vector<PortEntry*> collected = CollectMonitorPorts(records.ports);
+        Strings order;
+        for (const PortEntry* port : collected) order.push_back(port->portAddress);
+        CHECK(order == Strings{"tcp", "mon", "ipp"});
+
+        CHECK(CPortSteps().CreateCollectedPorts(collected));
+        CHECK(maker.Ports() == Strings{"KW_ipp", "KW_tcp", "Mon"});
+        const std::pair<const char*, const char*> values[] = {
+            {"KW_ipp", "Timeout=60"}, {"KW_ipp", "UseProxy=YES"}, {"KW_tcp", "QueueName=515"}};
+        for (const auto& [port, value] : values) {
+            CHECK_MESSAGE(ListContainsNoCase(maker.PortValues(port), value), port << " " << value);
+        }
+
+        CHECK(CPortSteps().DeleteScenarioPorts(Load("[DeletePort.1]\nMonitor=$MON$\n").deletePorts).size() == 3);
+        CHECK(maker.Ports().empty());
+    });
+}
+
+TEST_CASE("a share that the user table names is listed as a made port where it is one") {
+    OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
+        GetAppContext().SetUserTableCsvPath(PutFile(NewFolder() + "users.csv", "c,u,a,$P$\n@default@,,,UNC\n"));
+        ScenarioRecords records;
+        records.ports = {{.section = "Port.1", .done = true, .portName = "\\\\s\\q", .printProtocol = "$P$"},
+                         {.section = "Port.2", .done = true, .portName = "LPT1:"}};
+        CHECK(records.CreatedPortNames() == (version == "win98" ? Strings{"LPT1:"} : Strings{"\\\\s\\q", "LPT1:"}));
+    });
+}
+
 TEST_CASE("a port that fails is done, is not listed as made, and stops the rest") {
     WithMakerMonitor([](const PortMonitor& maker) {
         maker.FailWith(4711);

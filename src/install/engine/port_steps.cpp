@@ -33,7 +33,7 @@ bool IsUsable(const CPortLibrary& library) {
     return false;
 }
 
-/// A copy with all values but the monitor expanded.
+/// A copy with all values expanded, as the run uses them.
 PortEntry Expanded(const PortEntry& port) {
     PortEntry copy = port;
     const auto expand = [&](const auto& keys) {
@@ -44,7 +44,6 @@ PortEntry Expanded(const PortEntry& port) {
     expand(kIppKeys);
     expand(kTcpKeys);
     copy.modelName = ExpandForSection(port.modelName, port.section);
-    copy.monitor = port.monitor;
     return copy;
 }
 
@@ -128,9 +127,10 @@ std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const 
 
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
     std::vector<std::string> names;
-    if (GetAppContext().HasPortMonitor(entry.monitor)) {
+    if (const std::string monitor = ExpandForSection(entry.monitor, entry.section);
+        GetAppContext().HasPortMonitor(monitor)) {
         for (const PortInfo& port : EnumPortInfo()) {
-            if (EqualsNoCase(port.monitor, entry.monitor)) names.push_back(port.name);
+            if (EqualsNoCase(port.monitor, monitor)) names.push_back(port.name);
         }
     } else if (const std::string name = ExpandForSection(entry.portName, entry.section); !name.empty()) {
         if (!EqualsNoCase(name, "FILE:")) names.push_back(name);
@@ -146,16 +146,28 @@ bool HasSupportedPortMonitor() {
 }
 
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
+    struct Choice {
+        PortEntry* port;
+        std::string monitor;
+        std::string protocol;
+    };
+    std::vector<Choice> choices;
+    for (PortEntry& port : ports) {
+        choices.push_back(
+            {&port, ExpandForSection(port.monitor, port.section), ExpandForSection(port.printProtocol, port.section)});
+    }
     std::vector<PortEntry*> collected;
     for (const std::string& monitor : GetAppContext().GetPortMonitorNames()) {
         for (const char* protocol : {kProtocolTcp, kProtocolIpp}) {
-            for (PortEntry& port : ports) {
-                if (port.monitor == monitor && EqualsNoCase(port.printProtocol, protocol)) collected.push_back(&port);
+            for (const Choice& choice : choices) {
+                if (choice.monitor == monitor && EqualsNoCase(choice.protocol, protocol)) {
+                    collected.push_back(choice.port);
+                }
             }
         }
     }
-    for (PortEntry& port : ports) {
-        if (EqualsNoCase(port.monitor, kPortTypeAuto)) collected.push_back(&port);
+    for (const Choice& choice : choices) {
+        if (EqualsNoCase(choice.monitor, kPortTypeAuto)) collected.push_back(choice.port);
     }
     return collected;
 }

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "common/os_version.h"
+#include "install/engine/install_list.h"
 #include "portlib/kwaddport.h"
 
 namespace kw {
@@ -26,7 +27,8 @@ std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
     std::vector<std::string> names;
     for (const PortEntry& port : ports) {
         if (!port.done || port.portName.empty()) continue;
-        if (sharesNeedPorts || !EqualsNoCase(port.printProtocol, kProtocolUnc)) names.push_back(port.portName);
+        const bool isShare = EqualsNoCase(ExpandForSection(port.printProtocol, port.section), kProtocolUnc);
+        if (sharesNeedPorts || !isShare) names.push_back(port.portName);
     }
     return names;
 }

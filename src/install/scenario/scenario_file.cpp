@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "install/engine/install_list.h"
 #include "install/scenario/key_tables.h"
 #include "portlib/kwaddport.h"
 
@@ -64,7 +65,8 @@ bool CScenarioFile::AppendInstall(const std::string& section) {
 bool CScenarioFile::AppendPort(const std::string& section) {
     PortEntry port{section, IsDone(section)};
     if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port)) return false;
-    const auto settings = SettingKeysOf(port.printProtocol);
+    // The protocol may come from the user table; the record keeps it as written.
+    const auto settings = SettingKeysOf(ExpandForSection(port.printProtocol, section));
     const auto isTooLong = [&](const auto& key) { return (port.*key.field).size() > kMaxPortSetting; };
     if (!ReadRecord(section, settings, port) || std::ranges::any_of(settings, isTooLong)) return false;
     records_.ports.push_back(std::move(port));
