@@ -1,3 +1,5 @@
+#include <array>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -293,10 +295,79 @@ PortSectionName=port.used
 InitializeFile=
 Shared=
 ShareName=
-ExtraOption=%OS%
+ExtraOption=Win2k
 [PassThrough]
 Win2k=10.0.0.7
 )"));
+}
+
+TEST_CASE("user-table names are expanded where they choose a port, a folder, keys or a language") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    context.SetLogFile("C:\\run.log");
+    context.SetUserTableCsvPath(PutFile(folder + "users.csv",
+                                        "c,u,a,$FLOOR$,$DRV$,$DIR$,$LANG$,$OPT$,$PROTO$\n"
+                                        "@default@,,,3F,LP-300,drv,DEUTSCH,x=1,IPP\n"));
+    PutFile(folder + "drv\\INIT\\A.rst", "[ScenarioInstallData]\nDriverType=ZNTX\n");
+    PutFile(folder + "drv\\INIT\\A.lst", "[ScenarioInstallData]\nDefaultRst=D.rst\nOtherFiles1=B.rcf\n");
+    const auto scenario = [](const std::string& component, const std::string& driver, const std::string& setup) {
+        return "[Generic]\nFileVersion=1.0\n[Install.Driver]\nComponentName=" + component +
+               "\nComponentKind=PrinterDriver\nLanguage=$LANG$\nSupportOS=Win2k\nSourcePath=%LANGUAGE_ID%\nSetup=" +
+               setup + "\\inst.exe %INPUTFILE%\n[PrinterObject.P]\nDriverName=" + driver +
+               "\nSupportOS=Win2k\nPortSectionName=Port.$FLOOR$\nInitializeFile=INIT\\A.rst\nExtraOption=$OPT$\n"
+               "[Port.3F]\nPortAddress=$FLOOR$.example\nPrintProtocol=$PROTO$\nTimeout=60\n";
+    };
+
+    // Each of the three names that lead to the folder of the driver's files.
+    const std::array<std::string, 3> cases[] = {
+        {"LP-300", "$DRV$", "drv"}, {"$DRV$", "LP-300", "drv"}, {"LP-300", "LP-300", "$DIR$"}};
+    for (const auto& [component, driver, setup] : cases) {
+        CAPTURE(component + " " + driver + " " + setup);
+        GetInstallList().RemoveAllRecords();
+        REQUIRE(WriteScenarioInputFile(GetScenario(NewScenario(scenario(component, driver, setup))).Records()));
+        CHECK(ReadProfileValue(context.GetInputFile(), "PrinterObject.P_0", "InitializeFile") ==
+              "INIT\\D.rst,A.rst,B.rcf");
+    }
+    CHECK(Lines(FileBytes(context.GetInputFile())) == Lines(R"(
+[Generic]
+FileVersion=1.0
+LogFile=C:\run.log
+[Install.Driver_0]
+ComponentName=LP-300
+Language=DEUTSCH
+SourcePath=0407
+SupportOS=Win2k
+DefaultDriver=
+InitializeFile=
+[Port.3F]
+Monitor=
+PortName=
+PortAddress=3F.example
+PrintProtocol=IPP
+[PrinterObject.P_0]
+PrinterName=
+DriverName=LP-300
+SupportOS=Win2k
+Comment=
+SetDefault=
+PortSectionName=Port.3F
+InitializeFile=INIT\D.rst,A.rst,B.rcf
+Shared=
+ShareName=
+ExtraOption=x=1
+)"));
+
+    // The protocol has chosen the port's keys, and a continued run expands the values again.
+    const std::string copy = NewFolder() + "_Scenario.ini";
+    REQUIRE(WriteScenario(GetScenario().Records(), copy));
+    const std::array<std::string, 3> kept[] = {{"Install.Driver", "Language", "$LANG$"},
+                                               {"Install.Driver", "Setup", "$DIR$\\inst.exe %INPUTFILE%"},
+                                               {"PrinterObject.P", "PortSectionName", "Port.$FLOOR$"},
+                                               {"PrinterObject.P", "ExtraOption", "$OPT$"},
+                                               {"Port.3F", "PortAddress", "$FLOOR$.example"},
+                                               {"Port.3F", "PrintProtocol", "$PROTO$"},
+                                               {"Port.3F", "Timeout", "60"}};
+    for (const auto& [section, key, value] : kept) CHECK(ReadProfileValue(copy, section, key) == value);
 }
 
 TEST_CASE("the input file of a component choice lists the drivers of the pending items") {

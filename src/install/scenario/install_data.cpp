@@ -6,7 +6,6 @@
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/text.h"
-#include "common/placeholders.h"
 #include "common/run_process.h"
 #include "install/engine/install_list.h"
 
@@ -48,7 +47,7 @@ std::optional<InstallData> ReadInstallData(const std::string& listPath) {
 std::string SetupFolderOf(std::span<const InstallEntry> installs, std::string_view driverName) {
     for (const InstallEntry& entry : installs) {
         if (!EqualsNoCase(ExpandForSection(entry.componentName, entry.section), driverName)) continue;
-        const std::string setup = ExpandPlaceholders(entry.setup, GetInstallList().GetItemLanguageId(entry.section));
+        const std::string setup = ExpandForSection(entry.setup, entry.section);
         return FolderOf(MakeFullPath(CommandProgramPart(setup)));
     }
     return {};

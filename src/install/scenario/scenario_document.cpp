@@ -44,7 +44,9 @@ InstallItem InstallItemOf(const InstallEntry& entry) {
                                       .supportLanguage = entry.language,
                                       .sourcePath = entry.sourcePath,
                                       .skip = entry.skip});
-    item.language = entry.language.empty() ? GetLanguageTable().GetUserLanguageName() : entry.language;
+    // The language gives %LANGUAGE_ID% its value, so it cannot wait until the item runs.
+    const std::string language = ExpandPlaceholdersAndVariables(entry.language);
+    item.language = language.empty() ? GetLanguageTable().GetUserLanguageName() : language;
     return item;
 }
 

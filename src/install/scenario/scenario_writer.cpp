@@ -1,6 +1,7 @@
 #include "install/scenario/scenario_writer.h"
 
 #include <algorithm>
+#include <span>
 
 #include "base/file.h"
 #include "base/path.h"
@@ -66,6 +67,15 @@ PortEntry WithExpandedAddress(PortEntry port) {
     return port;
 }
 
+/// The Port. section that a printer object names: one of that name as written, or else as expanded.
+std::string PortSectionOf(const PrinterObjectEntry& printer, std::span<const PortEntry> ports) {
+    const auto isPort = [&](const std::string& name) {
+        return std::ranges::any_of(ports, [&](const PortEntry& port) { return EqualsNoCase(port.section, name); });
+    };
+    if (isPort(printer.portSectionName)) return printer.portSectionName;
+    return ExpandForSection(printer.portSectionName, printer.section);
+}
+
 void WritePassThroughSection(NewFile& file, const ScenarioRecords& records) {
     for (const PassThroughEntry& entry : records.passThroughs) {
         file.Write(entry.section, ExpandPlaceholdersAndVariables(entry.keyName),
@@ -122,7 +132,9 @@ void WriteInstallSections(NewFile& file, const ScenarioRecords& records) {
 
 void WritePortSections(NewFile& file, const ScenarioRecords& records) {
     for (const PortEntry& port : records.ports) {
-        const auto usesIt = [&](const auto& printer) { return EqualsNoCase(printer.portSectionName, port.section); };
+        const auto usesIt = [&](const PrinterObjectEntry& printer) {
+            return EqualsNoCase(PortSectionOf(printer, records.ports), port.section);
+        };
         if (std::ranges::any_of(records.printerObjects, usesIt)) {
             file.WriteKeys(WithExpandedAddress(port), kPortAddressKeys);
         }
@@ -133,19 +145,20 @@ void WritePrinterObjectSections(NewFile& file, const ScenarioRecords& records) {
     for (const PrinterObjectEntry& entry : records.printerObjects) {
         const auto expand = [&](const std::string& text) { return ExpandForSection(text, entry.section); };
         const std::string settings =
-            ExpandInitializeFiles(records.installs, entry.driverName, expand(entry.initializeFile));
+            ExpandInitializeFiles(records.installs, expand(entry.driverName), expand(entry.initializeFile));
+        const std::string portSection = PortSectionOf(entry, records.ports);
         for (const auto& [section, os] : TargetSectionsOf(entry)) {
             file.Write(section, "PrinterName", expand(entry.printerName));
             file.Write(section, "DriverName", expand(entry.driverName));
             file.Write(section, "SupportOS", os);
             file.Write(section, "Comment", expand(entry.comment));
             file.Write(section, "SetDefault", expand(entry.setDefault));
-            file.Write(section, "PortSectionName", entry.portSectionName);
+            file.Write(section, "PortSectionName", portSection);
             if (const std::string code = expand(entry.userCode); !code.empty()) file.Write(section, "UserCode", code);
             file.Write(section, "InitializeFile", settings);
             file.Write(section, "Shared", expand(entry.shared));
             file.Write(section, "ShareName", expand(entry.shareName));
-            file.Write(section, "ExtraOption", entry.extraOption);
+            file.Write(section, "ExtraOption", expand(entry.extraOption));
         }
     }
 }
@@ -166,22 +179,19 @@ void WriteDriverSortSection(NewFile& file) {
 bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
     for (GenericEntry entry : records.generics) {
+        // The continued run goes on writing this run's log, also when another user has logged on.
         entry.logFile = ExpandPlaceholdersAndVariables(entry.logFile);
         entry.time = GetAppContext().GetRunStartTime();
         file.WriteRecord(entry, kGenericKeys);
     }
     for (const InstallEntry& entry : records.installs) file.WriteRecord(entry, kInstallKeys);
     for (const PrinterObjectEntry& entry : records.printerObjects) file.WriteRecord(entry, kPrinterObjectKeys);
-    for (const PortEntry& entry : records.ports) {
-        PortEntry port = WithExpandedAddress(entry);
+    for (PortEntry port : records.ports) {
         // The format has one value under both keys; the protocol says which it is.
-        port.ippUserName = port.portNumber = entry.portNumber.empty() ? entry.ippUserName : entry.portNumber;
+        port.ippUserName = port.portNumber = port.portNumber.empty() ? port.ippUserName : port.portNumber;
         file.WriteRecord(port, kPortAddressKeys, kPortStepKeys, kIppKeys, kTcpKeys);
     }
-    for (UninstallEntry entry : records.uninstalls) {
-        entry.componentName = ExpandForSection(entry.componentName, entry.section);
-        file.WriteRecord(entry, kUninstallKeys);
-    }
+    for (const UninstallEntry& entry : records.uninstalls) file.WriteRecord(entry, kUninstallKeys);
     for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
     WritePassThroughSection(file, records);
     return file.Finish();

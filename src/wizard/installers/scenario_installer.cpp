@@ -137,8 +137,8 @@ std::string CScenarioInstaller::ExpandedSetupOf(InstallItem& item) const {
 
 void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
     const bool isDriver = pass == ScenarioPass::DriverInstaller;
-    const std::string command =
-        (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(ExpandedSetupOf(item), IsOn(item.resolved.skip));
+    const std::string command = (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(
+        ExpandedSetupOf(item), IsOn(ExpandForSection(item.resolved.skip, item.Key())));
     SetSetupCommand(command);
     OpenInstallLog().WriteLogSetupCommand(item.resolved.componentName, command);
     if (pass == ScenarioPass::Dependants) MarkDependentItem();

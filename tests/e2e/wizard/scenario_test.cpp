@@ -27,13 +27,14 @@ void RunTheMainRoad(const std::string& windows, const std::string& language, con
     PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() +
                                            "[SilentInstall]\nForceReboot=ON\nDependTQXNComponent=Base\nLastComponent="
                                            "Last\n[Component.Viewer]\nIcon=Tamsel\n");
-    PutFile(image.Root() + "users.csv", "c,u,a,$IP$\n@default@,,,10.0.0.7\n");
+    PutFile(image.Root() + "users.csv", "c,u,a,$IP$,$SKIP$\n@default@,,,10.0.0.7,ON\n");
     PutFile(image.Root() + "Scenario.ini",
             "[Generic]\nFileVersion=1.0\nLogSummary=ON\nLogFile=%TEMP%\\%MACHINE%.log\nUserTableCSV=..\\users."
             "csv\nDisplayLanguageID=" +
                 language + "\n" + App("Last") + Driver("LP-300") + Driver("LP-400") +
                 App("Base", "/text Copying /progress 40 /waitfile C:\\go") +
-                App("Viewer", "$IP$ %LANGUAGE_ID%", "Language=DEUTSCH\nSkip=ON\n") + App("Before", "", "Done=TRUE\n") +
+                App("Viewer", "$IP$ %LANGUAGE_ID%", "Language=DEUTSCH\nSkip=$SKIP$\n") +
+                App("Before", "", "Done=TRUE\n") +
                 "[PrinterObject.P]\nDriverName=LP-300\nSupportOS=Win2k\nPortSectionName=Port.Net\n"
                 "[Port.Net]\nMonitor=Veltis "
                 "Portvane\nPrintProtocol=TCPF\nPortAddress=$IP$\n[DeletePort.Old]\nPortName=old:\n" +
