@@ -8,6 +8,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
+#include "support/fake_message_box.h"
 #include "support/port_monitor.h"
 #include "wizard/app/main_frame.h"
 
@@ -176,6 +177,29 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
         CHECK_MESSAGE(Contains(LogText(), text), LogText());
     }
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
+}
+
+TEST_CASE("a stop in the very last step shows no end message of success") {
+    const struct {
+        const char* steps;
+        DWORD exitCode;
+    } cases[] = {{"/report 1 0", 1003}, {"/stoppable /text ready /waitfile C:\\never", 1223}};
+    for (const auto& [steps, exitCode] : cases) {
+        CAPTURE(std::string(steps));
+        const Image image;
+        image.UseTwin();
+        REQUIRE(FailMessageBoxesWith("All over"));
+        PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=Last\n");
+        const Process wizard = StartRun(image, "EndMessage=All over\n" + App("A") + App("Last", steps));
+        if (exitCode == 1223) {
+            const DialogDriver progress = WaitUntilRunning(2);
+            REQUIRE(WaitUntil([&] { return progress.Item(IDC_GUIDE).Text() == "ready"; }));
+            AnswerCancel(progress, IDYES);
+        }
+        CHECK(Finish(wizard) == exitCode);
+        CHECK(Calls() == Strings{"A", "Last"});
+        CHECK(CountFailedMessageBoxes() == 0);
+    }
 }
 
 TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
