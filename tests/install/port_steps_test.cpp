@@ -79,8 +79,9 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
 
         maker.FailWith(ERROR_ALREADY_EXISTS);
         CHECK(steps.CreateScenarioPorts(records.ports));
+        // "Old" was done before.
         CHECK(records.CreatedPortNames() ==
-              Strings{"KW_auto", "std@", "KW_ipp", "表Win2k", "Old", "\\\\server\\share", "LPT1:", "FILE:"});
+              Strings{"KW_auto", "std@", "KW_ipp", "表Win2k", "\\\\server\\share", "LPT1:", "FILE:"});
         CHECK(tcp.Ports() == Strings{"std@"});
         CHECK(SpoolerHasPort("\\\\server\\share"));
         CHECK(records.ports[5].portName == "foreign");

@@ -25,7 +25,7 @@ std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
     const bool sharesNeedPorts = GetOsVersionInfo().GetOsKind() != OsKind::Win9x;
     std::vector<std::string> names;
     for (const PortEntry& port : ports) {
-        if (!port.done || port.portName.empty()) continue;
+        if (!port.madeNow || port.portName.empty()) continue;
         if (sharesNeedPorts || !EqualsNoCase(port.printProtocol, kProtocolUnc)) names.push_back(port.portName);
     }
     return names;

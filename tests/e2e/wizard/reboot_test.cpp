@@ -72,7 +72,7 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     image.PutScenario("LogSummary=ON\n" + App("First", action + " /report 10000 0") + App("Second") + App("Last") +
                       "[Uninstall.Old]\nComponentName=Old\nSetup=..\\APP\\Setup.exe Old /record C:\\calls.txt "
                       "%INPUTFILE% %INSTMSGPARAM%\n" +
-                      Driver("Driver", "/report 20000 0"));
+                      Driver("Driver", "/report 20000 0") + "[Port.Local]\nPortName=LPT2:\n");
     const Process first = image.Launch();
     AgreeToLicense();
     const DialogDriver notice = WaitForMessageBox(kRebootNotice);
@@ -91,9 +91,9 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"First", "Action", "Second", "Driver", "Last"});
     const std::string log = LogText();
-    CHECK_MESSAGE(
-        (CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 && CountOf(log, "is complete") == 1),
-        log);
+    CHECK_MESSAGE((CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 &&
+                   CountOf(log, "is complete") == 1 && CountOf(log, "LPT2:") == 1),
+                  log);
     const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
     REQUIRE(summary.size() == 2);
     CHECK(Contains(log, "Created: " + SplitExactly(summary[1], ',').at(0) + "|"));
