@@ -38,6 +38,10 @@ struct GenericEntry {
     /// When the run began. Only a continuation copy has it.
     std::string time;
     std::string wipewell;
+    /// "ON" when the run before the reboot had a warning, or went on past a failure. Only a continuation copy has
+    /// them.
+    std::string warning;
+    std::string failure;
 };
 
 struct InstallEntry {

@@ -168,6 +168,8 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     for (GenericEntry entry : records.generics) {
         entry.logFile = ExpandPlaceholdersAndVariables(entry.logFile);
         entry.time = GetAppContext().GetRunStartTime();
+        entry.warning = GetAppContext().GetWarningFlag() ? "ON" : "OFF";
+        entry.failure = GetAppContext().HasPassedFailure() ? "ON" : "OFF";
         file.WriteRecord(entry, kGenericKeys);
     }
     for (const InstallEntry& entry : records.installs) file.WriteRecord(entry, kInstallKeys);

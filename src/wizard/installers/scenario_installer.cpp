@@ -191,7 +191,7 @@ bool CScenarioInstaller::GoOnAfterFailure() {
         return false;
     }
     OpenInstallLog().WriteLogPendingError(true);
-    context.SetWarningFlag();
+    context.SetPassedFailure();
     if (!IsCancelPending()) context.SetExitCode(ExitCode::Done);
     return true;
 }

@@ -154,7 +154,7 @@ TEST_CASE("a failed item ends the run, unless the user is asked and goes on") {
     CHECK(Calls() == Strings{"Bad", "Bad"});
 }
 
-TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
+TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     const Image image;
     const PortMonitor monitor("Veltis Portvane");
     monitor.PutPort("stuck:");
@@ -163,7 +163,7 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
     PutFile(TempFolder() + "INPUTQXN.INI\\in the way", "");
     const Process wizard = StartRun(
         image,
-        "ErrorOccuredMessage=ON\n" + App("Bad", "/report 1 77") + Driver("Driver") +
+        "ErrorOccuredMessage=ON\nLogSummary=ON\n" + App("Bad", "/report 1 77") + Driver("Driver") +
             "[Install.Gone]\nComponentName=Gone\nComponentKind=A\nSetup=gone.exe\n" + App("Good") +
             "[DeletePort.1]\nPortName=stuck:\n[Port.1]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=h\n");
     for (int failure = 0; failure < 4; ++failure) WaitForMessageBox("go on?").PressAndClose(IDYES);
@@ -177,6 +177,7 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
         CHECK_MESSAGE(Contains(LogText(), text), LogText());
     }
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
 }
 
 TEST_CASE("a stop in the very last step shows no end message of success") {
