@@ -180,6 +180,31 @@ TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
 }
 
+TEST_CASE("a result page that may close by itself stays when there is news") {
+    const struct {
+        const char* language;
+        const char* steps;
+        bool askToGoOn;
+    } cases[] = {{"0411", "/report 4 0", false}, {"0409", "/report 1 77", true}};
+    for (const auto& [language, steps, askToGoOn] : cases) {
+        CAPTURE(std::string(steps));
+        const Image image;
+        PutFile(image.Kitwrt() + "DispCtrl.ini",
+                "[DisplayControl]\nDisplaySLADialog=OFF\nDisplayResultDialog=OFFIFNOINFO\n");
+        PutFile(image.Root() + "Scenario.ini",
+                "[Generic]\nFileVersion=1.0\nErrorOccuredMessage=ON\nDisplayLanguageID=" + std::string(language) +
+                    "\n" + App("A", steps) + App("B"));
+        const Process wizard = image.StartWizard();
+        if (askToGoOn) WaitForMessageBox("go on?").PressAndClose(IDYES);
+        const DialogDriver page = WaitForFinishPage();
+        CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
+        CHECK(page.FocusedId() == IDC_REPORT);
+        page.Screenshot("finish-news-" + std::string(language));
+        CHECK(Finish(wizard) == 0);
+        CHECK(Calls() == Strings{"A", "B"});
+    }
+}
+
 TEST_CASE("a stop in the very last step shows no end message of success") {
     const struct {
         const char* steps;
