@@ -138,8 +138,15 @@ public:
     // The course of the run.
     ExitCode GetExitCode() const { return exitCode_; }
     void SetExitCode(ExitCode code) { exitCode_ = code; }
+    /// The run has something to tell that its exit code does not: the report must be read. A continued run takes
+    /// this and `HasPassedFailure` over from the process before the reboot.
     bool GetWarningFlag() const { return warning_; }
     void SetWarningFlag(bool warning = true) { warning_ = warning; }
+    /// An item failed or a port was not made, and the run went on past it. The run may still end as done, but its
+    /// summary record says NG.
+    bool HasPassedFailure() const { return passedFailure_; }
+    /// Sets the warning flag too.
+    void SetPassedFailure() { passedFailure_ = warning_ = true; }
     bool IsRebootRequired() const { return rebootRequired_; }
     void SetRebootRequired() { rebootRequired_ = true; }
     bool IsRebootBeforeRest() const { return rebootBeforeRest_; }
@@ -206,6 +213,7 @@ private:
 
     ExitCode exitCode_ = ExitCode::Done;
     bool warning_ = false;
+    bool passedFailure_ = false;
     bool rebootRequired_ = false;
     bool rebootBeforeRest_ = false;
     bool forcedRebootAtEnd_ = false;

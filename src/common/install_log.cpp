@@ -99,8 +99,7 @@ void CInstallLog::WriteLogFinish() const {
         const bool hasMessage = !error.GetErrorMessage().empty();
         WriteLine(GetResString(hasMessage ? IDS_LOG_FINISH_ERROR_TITLE : IDS_LOG_FINISH_NOTCOMPLETE_TITLE));
         if (hasMessage) WriteLine(error.GetErrorMessage(), 1);
-        if (GetLanguageTable().CheckAvailableLanguageId(context.GetLanguageId()))
-            WriteErrorCode(error.GetErrorDetail());
+        if (HasAllLogTexts()) WriteErrorCode(error.GetErrorDetail());
     }
     if (context.GetWarningFlag()) WriteLine(GetResString(IDS_LOG_KEY_WARNING), 1);
     if (context.IsRebootRequired())
@@ -193,6 +192,10 @@ void CloseInstallLog() {
 bool AppendLogLine(const std::string& path, std::string_view text) {
     const KernelHandle file = OpenForWriting(path, OPEN_ALWAYS);
     return file && AppendBytes(file.Get(), std::string(text) + "\r\n");
+}
+
+bool HasAllLogTexts() {
+    return GetLanguageTable().CheckAvailableLanguageId(GetAppContext().GetLanguageId()) != 0;
 }
 
 }  // namespace kw

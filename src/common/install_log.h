@@ -89,4 +89,7 @@ void CloseInstallLog();
 /// Appends the text and CR LF, creating the file where it is missing.
 bool AppendLogLine(const std::string& path, std::string_view text);
 
+/// False for a language whose files are older than some of the log's texts.
+bool HasAllLogTexts();
+
 }  // namespace kw

@@ -150,6 +150,9 @@ TEST_CASE("the engine walks every item in every pass until it is told otherwise"
     CHECK(walker.Run() == "A0 B0 A1 A2 B2 complete:0");
     walker.stopAt = "B0";
     CHECK(walker.Run() == "A0 B0 stopped:0");
+    // A stop at the very last item is no complete run either.
+    walker.stopAt = "B2";
+    CHECK(walker.Run() == "A0 B0 A1 A2 B2 stopped:0");
     walker.endAllAt = "A0";
     CHECK(walker.Run() == "A0 complete:0");
 }

@@ -79,8 +79,9 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
 
         maker.FailWith(ERROR_ALREADY_EXISTS);
         CHECK(steps.CreateScenarioPorts(records.ports));
+        // "Old" was done before.
         CHECK(records.CreatedPortNames() ==
-              Strings{"KW_auto", "std@", "KW_ipp", "表Win2k", "Old", "\\\\server\\share", "LPT1:", "FILE:"});
+              Strings{"KW_auto", "std@", "KW_ipp", "表Win2k", "\\\\server\\share", "LPT1:", "FILE:"});
         CHECK(tcp.Ports() == Strings{"std@"});
         CHECK(SpoolerHasPort("\\\\server\\share"));
         CHECK(records.ports[5].portName == "foreign");
@@ -140,8 +141,9 @@ TEST_CASE("a share that the user table names is listed as a made port where it i
     OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
         GetAppContext().SetUserTableCsvPath(PutFile(NewFolder() + "users.csv", "c,u,a,$P$\n@default@,,,UNC\n"));
         ScenarioRecords records;
-        records.ports = {{.section = "Port.1", .done = true, .portName = "\\\\s\\q", .printProtocol = "$P$"},
-                         {.section = "Port.2", .done = true, .portName = "LPT1:"}};
+        records.ports = {
+            {.section = "Port.1", .done = true, .portName = "\\\\s\\q", .printProtocol = "$P$", .madeNow = true},
+            {.section = "Port.2", .done = true, .portName = "LPT1:", .madeNow = true}};
         CHECK(records.CreatedPortNames() == (version == "win98" ? Strings{"LPT1:"} : Strings{"\\\\s\\q", "LPT1:"}));
     });
 }

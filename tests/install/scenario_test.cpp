@@ -41,6 +41,8 @@ EndMessage="  終了  "
 DisplayLanguageID=411
 Time=2008/01/31 23:59:59
 Wipewell=OFF
+Warning=OFF
+Failure=OFF
 [Install.ソフト]
 ComponentName=機能
 ComponentKind=Application

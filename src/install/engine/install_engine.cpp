@@ -129,17 +129,17 @@ LRESULT CInstallEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CInstallEngine::Step() {
     if (!running_) return;
+    // Also after the last item of the last pass: a stopped run is not complete, and keeps the exit code that says why.
+    if (stopped_) return Finish(WM_KW_RUNSTOPPED);
     CAppContext& context = GetAppContext();
     if (cursor_ == items_.end()) {
         if (++pass_ == passCount_) {
             const bool reboot = context.IsRebootRequired() && context.IsForceReboot() && context.IsForcedRebootAtEnd();
-            // A stopped run keeps the exit code that says why.
-            if (reboot && !stopped_) context.SetExitCode(ExitCode::RebootRequired);
+            if (reboot) context.SetExitCode(ExitCode::RebootRequired);
             return Finish(WM_KW_RUNDONE);
         }
         cursor_ = items_.begin();
     }
-    if (stopped_) return Finish(WM_KW_RUNSTOPPED);
     if (MustRebootBeforeNextItem(std::exchange(dependentItemIsNew_, false))) {
         context.SetExitCode(ExitCode::RebootRequired);
         return Finish(WM_KW_RUNDONE);

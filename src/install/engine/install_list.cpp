@@ -6,6 +6,8 @@
 #include "base/singleton.h"
 #include "base/text.h"
 #include "common/app_context.h"
+#include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/placeholders.h"
 
@@ -52,6 +54,11 @@ bool ItemIsLastComponent(const InstallItem& item) {
 LoggedItem ToLoggedItem(const InstallItem& item) {
     return {item.resolved.componentName, item.asRead.setup,   item.language,
             ItemIsRunOnce(item),         item.askedForReboot, item.result};
+}
+
+void WriteLogItemFailed(const InstallItem& item) {
+    if (HasAllLogTexts() && GetErrorRecord().GetErrorMessage().empty())
+        OpenInstallLog().WriteLogInstallFailed(ToLoggedItem(item));
 }
 
 InstallItem* CInstallList::FindInstallItem(std::string_view key) {

@@ -86,6 +86,8 @@ bool ItemIsTQXNDependent(const InstallItem& item);
 bool ItemIsLastComponent(const InstallItem& item);
 
 LoggedItem ToLoggedItem(const InstallItem& item);
+/// Logs that the item failed, with its result code, unless the error record holds a message that tells more.
+void WriteLogItemFailed(const InstallItem& item);
 
 /// An item keeps its address for as long as it is in the list, also when it is moved.
 class CInstallList {

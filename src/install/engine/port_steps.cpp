@@ -195,6 +195,7 @@ bool CPortSteps::CreatePort(PortEntry& port) {
     const std::optional<std::string> name =
         IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(Library(), values);
     port.portName = name.value_or("");
+    port.madeNow = name.has_value();
     // Also after a failure, so that a continued run does not try again.
     port.done = true;
     if (name) ShowInfoMessage(values.endMessage);

@@ -30,6 +30,8 @@ inline constexpr KeyTableEntry<GenericEntry> kGenericKeys[] = {
     {"DisplayLanguageID", &GenericEntry::displayLanguageId},
     {"Time", &GenericEntry::time},
     {"Wipewell", &GenericEntry::wipewell},
+    {"Warning", &GenericEntry::warning},
+    {"Failure", &GenericEntry::failure},
 };
 
 inline constexpr KeyTableEntry<InstallEntry> kInstallKeys[] = {

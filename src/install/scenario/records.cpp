@@ -26,7 +26,7 @@ std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
     const bool sharesNeedPorts = GetOsVersionInfo().GetOsKind() != OsKind::Win9x;
     std::vector<std::string> names;
     for (const PortEntry& port : ports) {
-        if (!port.done || port.portName.empty()) continue;
+        if (!port.madeNow || port.portName.empty()) continue;
         const bool isShare = EqualsNoCase(ExpandForSection(port.printProtocol, port.section), kProtocolUnc);
         if (sharesNeedPorts || !isShare) names.push_back(port.portName);
     }

@@ -38,6 +38,10 @@ struct GenericEntry {
     /// When the run began. Only a continuation copy has it.
     std::string time;
     std::string wipewell;
+    /// "ON" when the run before the reboot had a warning, or went on past a failure. Only a continuation copy has
+    /// them.
+    std::string warning;
+    std::string failure;
 };
 
 struct InstallEntry {
@@ -85,6 +89,8 @@ struct PortEntry {
     /// These two describe the device that the user picked. No file holds them.
     std::string modelName;
     std::string deviceComment;
+    /// This process made the port. No file holds it, so a continued run does not list as made what it found done.
+    bool madeNow = false;
     std::string supportOs;
     std::string startMessage;
     std::string endMessage;
@@ -153,7 +159,7 @@ struct ScenarioRecords {
     /// Marks the Install. or Uninstall. record of an install item, so that a continued run leaves it out.
     void MarkItemDone(std::string_view itemKey);
 
-    /// For `WriteLogResultPort`: the ports that the done records have made.
+    /// For `WriteLogResultPort`: the ports that this process has made.
     std::vector<std::string> CreatedPortNames() const;
     /// For `WriteLogSelectPrinter`: the printers whose ports are still to be made.
     std::vector<LoggedSelection> SelectedPrinters() const;

@@ -18,6 +18,11 @@ std::unique_ptr<CScenarioDocument> currentScenario;
 void ApplyGeneric(const GenericEntry& generic) {
     CAppContext& context = GetAppContext();
     context.SetErrorOccuredMessage(IsOn(ExpandPlaceholdersAndVariables(generic.errorOccuredMessage)));
+    // What the run before the reboot had to tell is still to be told at the end.
+    if (context.GetRunFlags().continued) {
+        if (IsOn(generic.warning)) context.SetWarningFlag();
+        if (IsOn(generic.failure)) context.SetPassedFailure();
+    }
     if (!IsOn(ExpandPlaceholdersAndVariables(generic.anotherAuthority))) return;
     context.SetAnotherAuthority(UnscrambleAccount(generic.username, generic.domain, generic.password));
 }

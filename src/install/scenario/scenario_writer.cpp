@@ -182,6 +182,8 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
         // The continued run goes on writing this run's log, also when another user has logged on.
         entry.logFile = ExpandPlaceholdersAndVariables(entry.logFile);
         entry.time = GetAppContext().GetRunStartTime();
+        entry.warning = GetAppContext().GetWarningFlag() ? "ON" : "OFF";
+        entry.failure = GetAppContext().HasPassedFailure() ? "ON" : "OFF";
         file.WriteRecord(entry, kGenericKeys);
     }
     for (const InstallEntry& entry : records.installs) file.WriteRecord(entry, kInstallKeys);

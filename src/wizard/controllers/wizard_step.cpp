@@ -109,7 +109,8 @@ void CWizardStep::FinishInstall() {
 
     const ExitCode code = context.GetExitCode();
     OpenInstallLog().WriteLogFinish();
-    context.SetRunSuccessful(code == ExitCode::Done);
+    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
+    context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
     if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
     CFinishPage(code != ExitCode::Done).Run();
     CloseMainWindow(code);

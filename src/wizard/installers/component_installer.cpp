@@ -64,6 +64,7 @@ void CComponentInstaller::WriteInputFile() {
 
 void CComponentInstaller::OnItemDone(InstallItem& item, int passNumber, ReportFlags flags) {
     CAppContext& context = GetAppContext();
+    if (flags.Has(ReportFlag::Failed)) WriteLogItemFailed(item);
     if (flags.Has(ReportFlag::Failed) || flags.Has(ReportFlag::Cancelled)) {
         context.SetExitCode(flags.Has(ReportFlag::Failed) ? ExitCode::Failed : ExitCode::Cancelled);
         return Stop();

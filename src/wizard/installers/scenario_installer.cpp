@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "common/app_context.h"
 #include "common/error_record.h"
-#include "common/language_table.h"
 #include "common/messages.h"
 #include "install/bindings/port_library.h"
 #include "install/engine/info_message.h"
@@ -22,11 +21,6 @@ constexpr DWORD kEndPauseMilliseconds = 1000;
 
 ScenarioRecords& Records() {
     return GetScenario().Records();
-}
-
-/// Older language files lack some of the log's texts.
-bool HasAllLogTexts() {
-    return GetLanguageTable().CheckAvailableLanguageId(GetAppContext().GetLanguageId()) != 0;
 }
 
 bool IsCancelPending() {
@@ -178,8 +172,7 @@ void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
     }
 
     if (flags.Has(ReportFlag::Failed)) {
-        if (HasAllLogTexts() && GetErrorRecord().GetErrorMessage().empty())
-            OpenInstallLog().WriteLogInstallFailed(ToLoggedItem(item));
+        WriteLogItemFailed(item);
         if (GoOnAfterFailure()) RecordItemEnd(item, false);
     } else if (flags.Has(ReportFlag::Cancelled)) {
         context.SetExitCode(ExitCode::Cancelled);
@@ -198,7 +191,7 @@ bool CScenarioInstaller::GoOnAfterFailure() {
         return false;
     }
     OpenInstallLog().WriteLogPendingError(true);
-    context.SetWarningFlag();
+    context.SetPassedFailure();
     if (!IsCancelPending()) context.SetExitCode(ExitCode::Done);
     return true;
 }

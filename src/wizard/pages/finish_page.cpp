@@ -80,7 +80,8 @@ bool CFinishPage::OnInitDialog() {
 
     if (incomplete_ || needsReboot) return false;
     if (context.IsCustomLastAction()) LoadPostInstallActions();
-    if (!CDisplayControlSettings().GetDisplayResultDialog()) OnFinish();
+    // A warning is news, which the setting does not hide.
+    if (!CDisplayControlSettings().GetDisplayResultDialog() && !context.GetWarningFlag()) OnFinish();
     return false;
 }
 

@@ -226,11 +226,11 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
     CHECK(Contains(LogText(), "could not be run"));
 }
 
-TEST_CASE("the first component that fails or is cancelled ends the run") {
+TEST_CASE("the first component that fails or is cancelled ends the run, and a failure is logged") {
     const struct {
         const char* steps;
         DWORD exitCode;
-    } cases[] = {{"/report 1 0", 1003}, {"/report 2 0", 1223}, {"/report 3 0", 1003}, {"/exit", 1223}};
+    } cases[] = {{"/report 1 77", 1003}, {"/report 2 77", 1223}, {"/report 3 77", 1003}, {"/exit", 1223}};
     for (const auto& [steps, exitCode] : cases) {
         INFO(std::string(steps));
         const Image image = SampleWithoutLicense();
@@ -240,6 +240,9 @@ TEST_CASE("the first component that fails or is cancelled ends the run") {
         RemoveEntry(TempFolder() + "installed.txt");
         CHECK(Finish(image.StartWizard("-skip")) == exitCode);
         CHECK(Installed() == Strings{"viewer-0411"});
+        // The failure is logged with its result code.
+        const std::string log = LogText();
+        CHECK_MESSAGE((Contains(log, "'Tamsel Viewer'") && Contains(log, "=77|")) == (exitCode == 1003), log);
     }
 }
 

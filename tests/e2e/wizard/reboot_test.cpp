@@ -72,7 +72,7 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     image.PutScenario("LogSummary=ON\n" + App("First", action + " /report 10000 0") + App("Second") + App("Last") +
                       "[Uninstall.Old]\nComponentName=Old\nSetup=..\\APP\\Setup.exe Old /record C:\\calls.txt "
                       "%INPUTFILE% %INSTMSGPARAM%\n" +
-                      Driver("Driver", "/report 20000 0"));
+                      Driver("Driver", "/report 20000 0") + "[Port.Local]\nPortName=LPT2:\n");
     const Process first = image.Launch();
     AgreeToLicense();
     const DialogDriver notice = WaitForMessageBox(kRebootNotice);
@@ -91,9 +91,9 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"First", "Action", "Second", "Driver", "Last"});
     const std::string log = LogText();
-    CHECK_MESSAGE(
-        (CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 && CountOf(log, "is complete") == 1),
-        log);
+    CHECK_MESSAGE((CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 &&
+                   CountOf(log, "is complete") == 1 && CountOf(log, "LPT2:") == 1),
+                  log);
     const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
     REQUIRE(summary.size() == 2);
     CHECK(Contains(log, "Created: " + SplitExactly(summary[1], ',').at(0) + "|"));
@@ -120,6 +120,35 @@ TEST_CASE("actions left before each of two reboots all run, each once") {
 
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"A", "B", "C", "ActionA", "ActionB"});
+}
+
+TEST_CASE("a warning, and a failure that the user went past, are told at the end after every reboot") {
+    const struct {
+        const char* steps;
+        const char* result;
+    } cases[] = {{"/report 4 0", ",OK,"}, {"/report 1 77", ",NG,"}};
+    for (const auto& [steps, result] : cases) {
+        CAPTURE(std::string(steps));
+        const Image image;
+        image.SkipLicense();
+        image.PutScenario("ErrorOccuredMessage=ON\nLogSummary=ON\n" + App("A", steps) + App("B", "/report 20000 0") +
+                          App("C", "/report 20000 0") + App("D"));
+        const Process first = image.StartWizard();
+        if (std::string(result) == ",NG,") WaitForMessageBox("go on?").PressAndClose(IDYES);
+        for (int reboot = 0; reboot < 2; ++reboot) {
+            const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+            const Process wizard(notice.ProcessId());
+            notice.PressAndClose(IDOK);
+            wizard.WaitForExit();
+        }
+
+        const DialogDriver page = WaitForFinishPage();
+        CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
+        CHECK(Finish(Process(page.ProcessId())) == 0);
+        CHECK(Calls() == Strings{"A", "B", "C", "D"});
+        CHECK_MESSAGE(LogText().ends_with("complete.|    There were warnings.|"), LogText());
+        CHECK(Contains(SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv")).back(), result));
+    }
 }
 
 TEST_CASE("a continued run goes to the stored account, which takes the registration back") {

@@ -8,6 +8,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
+#include "support/fake_message_box.h"
 #include "support/port_monitor.h"
 #include "wizard/app/main_frame.h"
 
@@ -154,7 +155,7 @@ TEST_CASE("a failed item ends the run, unless the user is asked and goes on") {
     CHECK(Calls() == Strings{"Bad", "Bad"});
 }
 
-TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
+TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     const Image image;
     const PortMonitor monitor("Veltis Portvane");
     monitor.PutPort("stuck:");
@@ -163,7 +164,7 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
     PutFile(TempFolder() + "INPUTQXN.INI\\in the way", "");
     const Process wizard = StartRun(
         image,
-        "ErrorOccuredMessage=ON\n" + App("Bad", "/report 1 77") + Driver("Driver") +
+        "ErrorOccuredMessage=ON\nLogSummary=ON\n" + App("Bad", "/report 1 77") + Driver("Driver") +
             "[Install.Gone]\nComponentName=Gone\nComponentKind=A\nSetup=gone.exe\n" + App("Good") +
             "[DeletePort.1]\nPortName=stuck:\n[Port.1]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=h\n");
     for (int failure = 0; failure < 4; ++failure) WaitForMessageBox("go on?").PressAndClose(IDYES);
@@ -177,6 +178,55 @@ TEST_CASE("going on after each kind of failure ends with 0 and a warning") {
         CHECK_MESSAGE(Contains(LogText(), text), LogText());
     }
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+}
+
+TEST_CASE("a result page that may close by itself stays when there is news") {
+    const struct {
+        const char* language;
+        const char* steps;
+        bool askToGoOn;
+    } cases[] = {{"0411", "/report 4 0", false}, {"0409", "/report 1 77", true}};
+    for (const auto& [language, steps, askToGoOn] : cases) {
+        CAPTURE(std::string(steps));
+        const Image image;
+        PutFile(image.Kitwrt() + "DispCtrl.ini",
+                "[DisplayControl]\nDisplaySLADialog=OFF\nDisplayResultDialog=OFFIFNOINFO\n");
+        PutFile(image.Root() + "Scenario.ini",
+                "[Generic]\nFileVersion=1.0\nErrorOccuredMessage=ON\nDisplayLanguageID=" + std::string(language) +
+                    "\n" + App("A", steps) + App("B"));
+        const Process wizard = image.StartWizard();
+        if (askToGoOn) WaitForMessageBox("go on?").PressAndClose(IDYES);
+        const DialogDriver page = WaitForFinishPage();
+        CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
+        CHECK(page.FocusedId() == IDC_REPORT);
+        page.Screenshot("finish-news-" + std::string(language));
+        CHECK(Finish(wizard) == 0);
+        CHECK(Calls() == Strings{"A", "B"});
+    }
+}
+
+TEST_CASE("a stop in the very last step shows no end message of success") {
+    const struct {
+        const char* steps;
+        DWORD exitCode;
+    } cases[] = {{"/report 1 0", 1003}, {"/stoppable /text ready /waitfile C:\\never", 1223}};
+    for (const auto& [steps, exitCode] : cases) {
+        CAPTURE(std::string(steps));
+        const Image image;
+        image.UseTwin();
+        REQUIRE(FailMessageBoxesWith("All over"));
+        PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=Last\n");
+        const Process wizard = StartRun(image, "EndMessage=All over\n" + App("A") + App("Last", steps));
+        if (exitCode == 1223) {
+            const DialogDriver progress = WaitUntilRunning(2);
+            REQUIRE(WaitUntil([&] { return progress.Item(IDC_GUIDE).Text() == "ready"; }));
+            AnswerCancel(progress, IDYES);
+        }
+        CHECK(Finish(wizard) == exitCode);
+        CHECK(Calls() == Strings{"A", "Last"});
+        CHECK(CountFailedMessageBoxes() == 0);
+    }
 }
 
 TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
