@@ -123,6 +123,17 @@ TEST_CASE("an LPR port that cannot be made leaves the spooler as it was") {
     });
 }
 
+namespace {
+
+void SetServiceStart(const std::string& name, DWORD startType) {
+    const ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    const ServiceHandle service(OpenServiceA(manager.Get(), name.c_str(), SERVICE_CHANGE_CONFIG));
+    REQUIRE(ChangeServiceConfigA(service.Get(), SERVICE_NO_CHANGE, startType, SERVICE_NO_CHANGE, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
 // Wine names no dependants of a service, so two of its other services stand in for them.
 TEST_CASE("the spooler's dependants are started again, after it") {
     const Strings services = {"StiSvc", "TermService", "Spooler"};
@@ -154,6 +165,14 @@ TEST_CASE("the spooler's dependants are started again, after it") {
     StartTestService("Spooler");
     CHECK(controller.StartStoppedServices());
     CHECK(running() == 3);
+
+    // One that cannot be started again keeps none of the others down.
+    REQUIRE(controller.StopSpooler(Strings{"StiSvc", "TermService"}));
+    SetServiceStart("TermService", SERVICE_DISABLED);
+    CHECK_FALSE(controller.StartStoppedServices());
+    SetServiceStart("TermService", SERVICE_DEMAND_START);
+    CHECK((ServiceProcessId("Spooler") != 0 && ServiceProcessId("StiSvc") != 0));
+    CHECK(ServiceProcessId("TermService") == 0);
 }
 
 }  // namespace kw::test
