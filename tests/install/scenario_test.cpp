@@ -243,12 +243,18 @@ DriverName=機能
 PortSectionName=port.used
 InitializeFile=other.ini
 ExtraOption=%OS%
+[PrinterObject.Q]
+DriverName=機能
+PortSectionName=Port.Failed
 [Port.Unused]
 PortName=U
 [Port.Used]
+PortName=IPP_$HOST$
 PortAddress=$HOST$
 PrintProtocol=IPP
 IPPUserPassword=secret
+[Port.Failed]
+PortAddress=nowhere
 [Uninstall.Old]
 ComponentName=Old
 Setup=inst.exe
@@ -280,7 +286,7 @@ DefaultDriver=
 InitializeFile=
 [Port.Used]
 Monitor=
-PortName=
+PortName=IPP_10.0.0.7
 PortAddress=10.0.0.7
 PrintProtocol=IPP
 [PrinterObject.P_0]

@@ -26,12 +26,7 @@ constexpr int kCreatePlace = 27;
 
 constexpr char kRawPortNumber[] = "9100";
 
-bool IsUsable(const CPortLibrary& library) {
-    if (library.IsLoaded()) return true;
-    GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
-    GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
-    return false;
-}
+enum class PortOutcome { Made, NotNeeded, Failed };
 
 /// A copy with all values but the monitor expanded.
 PortEntry Expanded(const PortEntry& port) {
@@ -126,6 +121,37 @@ std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const 
     return created.name;
 }
 
+/// The name by which the log gives a port that was not made.
+std::string RequestedName(const PortEntry& values) {
+    return values.portName.empty() ? values.portAddress : values.portName;
+}
+
+bool IsForOtherSystems(const PortEntry& values) {
+    return !values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs);
+}
+
+/// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
+/// record's, expanded.
+PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values) {
+    if (IsForOtherSystems(values)) {
+        port.portName = values.portAddress;
+        return PortOutcome::NotNeeded;
+    }
+
+    ShowInfoMessage(values.startMessage);
+    const std::optional<std::string> name =
+        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+    port.portName = name.value_or("");
+    // Also after a failure, so that a continued run does not try again.
+    port.done = true;
+    if (!name) return PortOutcome::Failed;
+    ShowInfoMessage(values.endMessage);
+    // Windows 9x prints to a share without having a port for it.
+    const bool isShareOn9x =
+        EqualsNoCase(values.printProtocol, kProtocolUnc) && GetOsVersionInfo().GetOsKind() == OsKind::Win9x;
+    return isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
+}
+
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
     std::vector<std::string> names;
     if (GetAppContext().HasPortMonitor(entry.monitor)) {
@@ -163,34 +189,45 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
 CPortSteps::CPortSteps() = default;
 CPortSteps::~CPortSteps() = default;
 
-bool CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports) {
-    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry& port) { return CreatePort(port); });
+PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn) {
+    std::vector<PortEntry*> all;
+    for (PortEntry& port : ports) all.push_back(&port);
+    return CreateCollectedPorts(all, goOn);
 }
 
-bool CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports) {
-    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry* port) { return CreatePort(*port); });
-}
-
-bool CPortSteps::CreatePort(PortEntry& port) {
-    if (port.done) return true;
-    const PortEntry values = Expanded(port);
-    if (!values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs)) {
-        port.portName = values.portAddress;
-        return true;
+PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn) {
+    PortPassResult result;
+    bool goingOn = Library().IsLoaded();
+    if (!goingOn) {
+        GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
+        GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
+        goOn();
     }
-
-    ShowInfoMessage(values.startMessage);
-    const std::optional<std::string> name =
-        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(Library(), values);
-    port.portName = name.value_or("");
-    // Also after a failure, so that a continued run does not try again.
-    port.done = true;
-    if (name) ShowInfoMessage(values.endMessage);
-    return name.has_value();
+    for (PortEntry* port : ports) {
+        if (port->done) continue;
+        const PortEntry values = Expanded(*port);
+        if (!goingOn) {
+            if (!IsForOtherSystems(values)) result.leftOut.push_back(RequestedName(values));
+            continue;
+        }
+        switch (CreatePort(Library(), *port, values)) {
+            case PortOutcome::Made: result.made.push_back(port->portName); break;
+            case PortOutcome::NotNeeded: break;
+            case PortOutcome::Failed:
+                result.leftOut.push_back(RequestedName(values));
+                goingOn = goOn();
+                break;
+        }
+    }
+    return result;
 }
 
 std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
-    if (!IsUsable(Library())) return {};
+    if (!Library().IsLoaded()) {
+        GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
+        GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
+        return {};
+    }
     std::vector<std::string> deleted, inUse, failed;
     for (DeletePortEntry& entry : entries) {
         if (entry.done) continue;

@@ -1,8 +1,8 @@
 #include "install/scenario/records.h"
 
+#include <algorithm>
+
 #include "base/text.h"
-#include "common/os_version.h"
-#include "portlib/kwaddport.h"
 
 namespace kw {
 
@@ -20,15 +20,15 @@ void ScenarioRecords::MarkItemDone(std::string_view itemKey) {
     mark(uninstalls);
 }
 
-std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
-    // Windows 9x prints to a share without having a port for it.
-    const bool sharesNeedPorts = GetOsVersionInfo().GetOsKind() != OsKind::Win9x;
-    std::vector<std::string> names;
-    for (const PortEntry& port : ports) {
-        if (!port.done || port.portName.empty()) continue;
-        if (sharesNeedPorts || !EqualsNoCase(port.printProtocol, kProtocolUnc)) names.push_back(port.portName);
-    }
-    return names;
+const PortEntry* ScenarioRecords::FindPortOf(const PrinterObjectEntry& printer) const {
+    const auto port = std::ranges::find_if(
+        ports, [&](const PortEntry& entry) { return EqualsNoCase(entry.section, printer.portSectionName); });
+    return port == ports.end() ? nullptr : &*port;
+}
+
+bool ScenarioRecords::LacksPort(const PrinterObjectEntry& printer) const {
+    const PortEntry* port = FindPortOf(printer);
+    return port && port->portName.empty();
 }
 
 std::vector<LoggedSelection> ScenarioRecords::SelectedPrinters() const {

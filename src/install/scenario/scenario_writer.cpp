@@ -122,8 +122,8 @@ void WriteInstallSections(NewFile& file, const ScenarioRecords& records) {
 
 void WritePortSections(NewFile& file, const ScenarioRecords& records) {
     for (const PortEntry& port : records.ports) {
-        const auto usesIt = [&](const auto& printer) { return EqualsNoCase(printer.portSectionName, port.section); };
-        if (std::ranges::any_of(records.printerObjects, usesIt)) {
+        const auto usesIt = [&](const auto& printer) { return records.FindPortOf(printer) == &port; };
+        if (!port.portName.empty() && std::ranges::any_of(records.printerObjects, usesIt)) {
             file.WriteKeys(WithExpandedAddress(port), kPortAddressKeys);
         }
     }
@@ -131,6 +131,7 @@ void WritePortSections(NewFile& file, const ScenarioRecords& records) {
 
 void WritePrinterObjectSections(NewFile& file, const ScenarioRecords& records) {
     for (const PrinterObjectEntry& entry : records.printerObjects) {
+        if (records.LacksPort(entry)) continue;
         const auto expand = [&](const std::string& text) { return ExpandForSection(text, entry.section); };
         const std::string settings =
             ExpandInitializeFiles(records.installs, entry.driverName, expand(entry.initializeFile));
