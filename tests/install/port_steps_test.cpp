@@ -193,9 +193,11 @@ TEST_CASE("after a port that fails, the others are made only when the user goes 
     });
 }
 
-TEST_CASE("without the port library no port is made") {
+TEST_CASE("without the port library no port is made or deleted") {
     REQUIRE(RemoveEntry(StartRun() + kPortLibraryFile));
-    ScenarioRecords& records = Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT"));
+    ScenarioRecords& records =
+        Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT") +
+             "[DeletePort.1]\nPortName=%OS%\n[DeletePort.2]\nMonitor=M\nPortName=P\n[DeletePort.3]\n");
     CHECK_FALSE(HasSupportedPortMonitor());
     FailureAnswers answers{true};
     const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
@@ -203,6 +205,10 @@ TEST_CASE("without the port library no port is made") {
     CHECK(PendingError() == "A file could not be loaded. 'KWADDPORT.DLL' 25#0");
     CHECK((result.made.empty() && result.leftOut == Strings{"1", "LPT"}));
     CHECK_FALSE(records.ports[0].done);
+
+    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
+    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P' 10#0");
+    CHECK_FALSE(records.deletePorts[0].done);
 }
 
 TEST_CASE("ports are deleted by monitor or by name, once, and past those that resist") {

@@ -19,6 +19,7 @@ namespace kw {
 namespace {
 
 // The first numbers of the error details.
+constexpr int kDeleteLibraryPlace = 10;
 constexpr int kDeletePlace = 11;
 constexpr int kLibraryPlace = 25;
 constexpr int kCredentialPlace = 26;
@@ -164,6 +165,21 @@ std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
     return names;
 }
 
+/// Records the error for the pending entries, by the monitors or ports that they name.
+void RefuseDeletion(std::span<const DeletePortEntry> entries) {
+    std::vector<std::string> named;
+    for (const DeletePortEntry& entry : entries) {
+        if (entry.done) continue;
+        const bool byMonitor = GetAppContext().HasPortMonitor(entry.monitor);
+        if (std::string name = byMonitor ? entry.monitor : ExpandForSection(entry.portName, entry.section);
+            !name.empty())
+            named.push_back(std::move(name));
+    }
+    if (named.empty()) return;
+    GetErrorRecord().SetError(Error::DeletePort, Join(named, ","));
+    GetErrorRecord().SetErrorDetail(kDeleteLibraryPlace, 0);
+}
+
 }  // namespace
 
 bool HasSupportedPortMonitor() {
@@ -224,8 +240,7 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
 
 std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
     if (!Library().IsLoaded()) {
-        GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
-        GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
+        RefuseDeletion(entries);
         return {};
     }
     std::vector<std::string> deleted, inUse, failed;
