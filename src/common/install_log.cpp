@@ -137,6 +137,14 @@ void CInstallLog::WriteLogResultPort(std::span<const std::string> portNames) con
     if (!portNames.empty()) WriteList(IDS_LOG_RESULTPORT_TITLE, portNames);
 }
 
+void CInstallLog::WriteLogLeftOutPort(std::span<const std::string> portNames) const {
+    if (!portNames.empty()) WriteList(IDS_LOG_LEFTOUTPORT_TITLE, portNames);
+}
+
+void CInstallLog::WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const {
+    if (!printerNames.empty()) WriteList(IDS_LOG_LEFTOUTPRINTER_TITLE, printerNames);
+}
+
 void CInstallLog::WriteLogDeletePort(std::span<const std::string> portNames) const {
     if (!portNames.empty()) WriteList(IDS_LOG_DELETEPORT_TITLE, portNames);
 }

@@ -59,8 +59,10 @@ public:
     void WriteLogInstallFailed(const LoggedItem& item) const;
     void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
     void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
-    /// These two write nothing for an empty list.
+    /// These four write nothing for an empty list.
     void WriteLogResultPort(std::span<const std::string> portNames) const;
+    void WriteLogLeftOutPort(std::span<const std::string> portNames) const;
+    void WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const;
     void WriteLogDeletePort(std::span<const std::string> portNames) const;
     void WriteLogExecuteDriverInstaller() const;
 

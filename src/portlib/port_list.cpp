@@ -36,24 +36,26 @@ std::optional<std::vector<ListedPort>> ListPorts() {
 }
 
 bool PortSnapshot::PortExists(const std::string& name) const {
-    return ports_ && std::ranges::count(*ports_, name, &ListedPort::name) > 0;
-}
-
-bool PortSnapshot::PortExistsInAnyCase(const std::string& name) const {
-    return ports_ &&
-           std::ranges::any_of(*ports_, [&](const ListedPort& port) { return EqualsNoCase(port.name, name); });
+    return Find(name) != nullptr;
 }
 
 PortOutcome PortSnapshot::Confirm(const std::string& name) const {
     if (name.empty()) return {kPortNotCreated};
-    if (PortExists(name)) return {kPortDone, name};
-    return WaitForPort([&](const std::string& listed) { return listed == name; });
+    if (const ListedPort* existing = Find(name)) return {kPortDone, existing->name};
+    return WaitForPort([&](const std::string& listed) { return EqualsNoCase(listed, name); });
 }
 
 PortOutcome PortSnapshot::ConfirmAnyNewPort() const {
     // Without the earlier list every port would look new.
     if (!ports_) return {kPortNotCreated};
     return WaitForPort([&](const std::string& listed) { return !PortExists(listed); });
+}
+
+const ListedPort* PortSnapshot::Find(const std::string& name) const {
+    if (!ports_) return nullptr;
+    const auto port =
+        std::ranges::find_if(*ports_, [&](const ListedPort& listed) { return EqualsNoCase(listed.name, name); });
+    return port == ports_->end() ? nullptr : &*port;
 }
 
 }  // namespace kw

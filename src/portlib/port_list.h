@@ -21,16 +21,17 @@ std::optional<std::vector<ListedPort>> ListPorts();
 /// The ports as they were when the object was made, before anything is changed.
 class PortSnapshot {
 public:
-    /// Compares exactly.
+    /// Names are compared in any letter case, as the spooler does.
     bool PortExists(const std::string& name) const;
-    bool PortExistsInAnyCase(const std::string& name) const;
 
-    /// Waits for the port of this name, unless it was there from the start.
+    /// Waits for the port of this name, unless it was there from the start. Gives the name as the spooler lists it.
     PortOutcome Confirm(const std::string& name) const;
     /// Waits for any new port: for a monitor that does not tell the name it chose.
     PortOutcome ConfirmAnyNewPort() const;
 
 private:
+    const ListedPort* Find(const std::string& name) const;
+
     std::optional<std::vector<ListedPort>> ports_ = ListPorts();
 };
 

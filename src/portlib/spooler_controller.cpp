@@ -12,8 +12,6 @@ constexpr char kSpooler[] = "Spooler";
 constexpr DWORD kBrokenPipePauseMilliseconds = 2000;
 constexpr DWORD kStartPauseMilliseconds = 100;
 
-enum class StartResult { Running, NotRunning, Failed };
-
 std::optional<std::vector<std::string>> ActiveDependants(SC_HANDLE service) {
     return QueryRecords<ENUM_SERVICE_STATUSA>(
         [&](BYTE* buffer, auto... sizes) {
@@ -28,7 +26,8 @@ bool IsStopping(SC_HANDLE service) {
     return QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_STOP_PENDING;
 }
 
-StartResult Start(SC_HANDLE service) {
+/// True when it runs.
+bool Start(SC_HANDLE service) {
     for (int attempt = 0; attempt < kServiceAttempts; ++attempt) {
         // A service that is still stopping would answer "already running", and then stay down.
         if (IsStopping(service)) {
@@ -36,16 +35,16 @@ StartResult Start(SC_HANDLE service) {
             continue;
         }
         if (!StartServiceA(service, 0, nullptr)) {
-            return GetLastError() == ERROR_SERVICE_ALREADY_RUNNING ? StartResult::Running : StartResult::Failed;
+            return GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
         }
         const std::optional<SERVICE_STATUS> status = WaitForServiceState(service, SERVICE_RUNNING);
-        if (!status) return StartResult::Failed;
-        if (status->dwCurrentState == SERVICE_RUNNING) return StartResult::Running;
+        if (!status) return false;
+        if (status->dwCurrentState == SERVICE_RUNNING) return true;
         if (status->dwWin32ExitCode == NO_ERROR) continue;
-        if (!IsServiceNotReadyYet(status->dwWin32ExitCode)) return StartResult::Failed;
+        if (!IsServiceNotReadyYet(status->dwWin32ExitCode)) return false;
         Sleep(kServiceRetryMilliseconds);
     }
-    return StartResult::NotRunning;
+    return false;
 }
 
 }  // namespace
@@ -67,12 +66,11 @@ bool CSpoolerController::StopSpooler(std::span<const std::string> dependants) {
 
 bool CSpoolerController::StartStoppedServices() {
     bool allRunning = true;
+    // One that cannot be started must not keep the others down.
     for (const std::string& name : std::exchange(stopped_, {})) {
         Sleep(kStartPauseMilliseconds);
         const ServiceHandle service = Open(name);
-        const StartResult result = service ? Start(service.Get()) : StartResult::Failed;
-        if (result == StartResult::Failed) return false;
-        if (result == StartResult::NotRunning) allRunning = false;
+        if (!service || !Start(service.Get())) allRunning = false;
     }
     return allRunning;
 }

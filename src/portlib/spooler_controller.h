@@ -16,7 +16,8 @@ public:
     /// The same for these dependants, in this order, in place of those that the system names.
     [[nodiscard]] bool StopSpooler(std::span<const std::string> dependants);
 
-    /// Starts them in the reverse order of their stopping. True when all of them run.
+    /// Starts them in the reverse order of their stopping, each one also after one that cannot be started. True when
+    /// all of them run.
     bool StartStoppedServices();
 
 private:

@@ -145,9 +145,8 @@ PortOutcome AddStandardTcpPort(const PortRequest& request) {
 PortOutcome AddLprPort(const PortRequest& request) {
     const PortSnapshot before;
     const std::string name = NetworkPortName(request);
-    // The name becomes a registry key's, where a backslash or another letter case would reach some other port's entry.
-    const bool isOwnKey = !Contains(name, "\\") && !before.PortExistsInAnyCase(name);
-    if (GetOsKind() == PortOsKind::Nt4 && IsUsableNewName(before, name) && isOwnKey) {
+    // The name becomes a registry key's, where a backslash would reach some other port's entry.
+    if (GetOsKind() == PortOsKind::Nt4 && IsUsableNewName(before, name) && !Contains(name, "\\")) {
         CreateLprPort(name, request.address);
     }
     return before.Confirm(name);

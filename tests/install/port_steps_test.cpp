@@ -45,6 +45,24 @@ std::string PendingError() {
     return GetErrorRecord().GetErrorMessage() + " " + GetErrorRecord().GetErrorDetail();
 }
 
+/// Answers each failure as told, and counts them.
+struct FailureAnswers {
+    bool goOn = false;
+    int asked = 0;
+
+    PortFailureHandler Handler() {
+        return [this] {
+            ++asked;
+            return goOn;
+        };
+    }
+};
+
+const PortFailureHandler kNoFailure = [] {
+    FAIL("a port failed: ", PendingError());
+    return false;
+};
+
 }  // namespace
 
 TEST_CASE("the monitors' ports are made first and not again, then the others") {
@@ -70,7 +88,9 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
 
         const MessageCollector messages;
         CPortSteps steps;
-        CHECK(steps.CreateCollectedPorts(collected));
+        const PortPassResult first = steps.CreateCollectedPorts(collected, kNoFailure);
+        CHECK(first.made == Strings{"表Win2k", "KW_ipp", "KW_auto"});
+        CHECK(first.leftOut.empty());
         CHECK(maker.Ports() == Strings{"KW_auto", "KW_ipp", "表Win2k"});
         CHECK(maker.PortValues("表Win2k") == Strings{"Address=raw", "ErrorCode=0",
                                                      "ModelName=", "NoCreateSameAddress=YES", "PortName=表Win2k",
@@ -78,10 +98,9 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
         CHECK(ListContainsNoCase(maker.PortValues("KW_auto"), "QueueName=9100"));
 
         maker.FailWith(ERROR_ALREADY_EXISTS);
-        CHECK(steps.CreateScenarioPorts(records.ports));
-        // "Old" was done before.
-        CHECK(records.CreatedPortNames() ==
-              Strings{"KW_auto", "std@", "KW_ipp", "表Win2k", "\\\\server\\share", "LPT1:", "FILE:"});
+        const PortPassResult second = steps.CreateScenarioPorts(records.ports, kNoFailure);
+        CHECK(second.made == Strings{"std@", "\\\\server\\share", "LPT1:", "FILE:"});
+        CHECK(second.leftOut.empty());
         CHECK(tcp.Ports() == Strings{"std@"});
         CHECK(SpoolerHasPort("\\\\server\\share"));
         CHECK(records.ports[5].portName == "foreign");
@@ -101,7 +120,7 @@ TEST_CASE("an IPP port gets the defaults, and its credentials stay scrambled") {
             Load(Port("Maker", "IPP", "a") + Port("Maker", "IPP", "b",
                                                   "UseProxy=YES\nProxyAddress=proxy\nRetry=2\nIPPUserName=" + user +
                                                       "\nProxyUserPassword=" + password));
-        CHECK(CPortSteps().CreateScenarioPorts(records.ports));
+        CHECK(CPortSteps().CreateScenarioPorts(records.ports, kNoFailure).made == Strings{"KW_a", "KW_b"});
         for (const char* value : {"UseProxy=NO", "Timeout=900", "Retry=30", "NoCreateSameAddress=YES"}) {
             CHECK_MESSAGE(ListContainsNoCase(maker.PortValues("KW_a"), value), std::string(value));
         }
@@ -124,7 +143,7 @@ TEST_CASE("a port's monitor and protocol may come from the user table") {
         for (const PortEntry* port : collected) order.push_back(port->portAddress);
         CHECK(order == Strings{"tcp", "mon", "ipp"});
 
-        CHECK(CPortSteps().CreateCollectedPorts(collected));
+        CHECK(CPortSteps().CreateCollectedPorts(collected, kNoFailure).made == Strings{"KW_tcp", "Mon", "KW_ipp"});
         CHECK(maker.Ports() == Strings{"KW_ipp", "KW_tcp", "Mon"});
         const std::pair<const char*, const char*> values[] = {
             {"KW_ipp", "Timeout=60"}, {"KW_ipp", "UseProxy=YES"}, {"KW_tcp", "QueueName=515"}};
@@ -139,39 +158,92 @@ TEST_CASE("a port's monitor and protocol may come from the user table") {
 
 TEST_CASE("a share that the user table names is listed as a made port where it is one") {
     OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
+        StartRun();
         GetAppContext().SetUserTableCsvPath(PutFile(NewFolder() + "users.csv", "c,u,a,$P$\n@default@,,,UNC\n"));
-        ScenarioRecords records;
-        records.ports = {
-            {.section = "Port.1", .done = true, .portName = "\\\\s\\q", .printProtocol = "$P$", .madeNow = true},
-            {.section = "Port.2", .done = true, .portName = "LPT1:", .madeNow = true}};
-        CHECK(records.CreatedPortNames() == (version == "win98" ? Strings{"LPT1:"} : Strings{"\\\\s\\q", "LPT1:"}));
+        ScenarioRecords& records = Load(Port("", "$P$", "\\\\server\\share") + Port("", "", "local"));
+        const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, kNoFailure);
+        CHECK(result.made == (version == "win98" ? Strings{"LPT1:"} : Strings{"\\\\server\\share", "LPT1:"}));
     });
 }
 
-TEST_CASE("a port that fails is done, is not listed as made, and stops the rest") {
+TEST_CASE("a port that fails is done, has no name and is left out") {
     WithMakerMonitor([](const PortMonitor& maker) {
         maker.FailWith(4711);
-        const std::pair<std::string, std::string> cases[] = {
-            {"PortName=Named", "27#4711"},
-            {"PortName=Named\nProxyUserPassword=in the clear", "26#0"},
-            {"PortName=" + std::string(kPortTextSize, 'n'), "27#122"},
+        const std::string longName(kPortTextSize, 'n');
+        const struct {
+            std::string keys;
+            std::string detail;
+            std::string leftOut;
+        } cases[] = {
+            {"PortName=Named", "27#4711", "Named"},
+            {"PortName=Named\nProxyUserPassword=in the clear", "26#0", "Named"},
+            {"PortName=" + longName, "27#122", longName},
+            {"", "27#4711", "bad"},
         };
-        for (const auto& [keys, detail] : cases) {
-            ScenarioRecords& records = Load(Port("Maker", "IPP", "bad", keys) + Port("", "", "next"));
-            CHECK_FALSE(CPortSteps().CreateScenarioPorts(records.ports));
+        for (const auto& [keys, detail, leftOut] : cases) {
+            ScenarioRecords& records = Load(Port("Maker", "IPP", "bad", keys));
+            FailureAnswers answers;
+            const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+            CHECK(answers.asked == 1);
             CHECK(PendingError() == "The port could not be created. 'bad' " + detail);
-            CHECK((records.ports[0].done && !records.ports[1].done));
-            CHECK(records.CreatedPortNames().empty());
+            CHECK(result.made.empty());
+            CHECK(result.leftOut == Strings{leftOut});
+            CHECK((records.ports[0].done && records.ports[0].portName.empty()));
         }
     });
 }
 
-TEST_CASE("without the port library the port steps fail") {
+// Both passes: the maker's monitor makes the first and the last, and the second has a password in the clear.
+TEST_CASE("after a port that fails, the others are made only when the user goes on, and each is listed") {
+    WithMakerMonitor([](const PortMonitor&) {
+        const std::string bad = Port("Maker", "IPP", "bad", "ProxyUserPassword=in the clear");
+        const std::string monitorPorts = Port("Maker", "TCPF", "one") + bad + Port("TCPAUTO", "TCPF", "two");
+        const std::string otherPorts = Port("", "UNC", "\\\\server\\one") + bad + Port("", "", "two") +
+                                       Port("", "", "elsewhere", "SupportOS=Win95");
+        const struct {
+            bool monitorPass;
+            bool goOn;
+            Strings made;
+            Strings leftOut;
+        } cases[] = {
+            {true, true, {"KW_one", "KW_two"}, {"bad"}},
+            {true, false, {"KW_one"}, {"bad", "two"}},
+            {false, true, {"\\\\server\\one", "LPT1:"}, {"bad"}},
+            {false, false, {"\\\\server\\one"}, {"bad", "two"}},
+        };
+        for (const auto& row : cases) {
+            CAPTURE(row.monitorPass);
+            CAPTURE(row.goOn);
+            ScenarioRecords& records = Load(row.monitorPass ? monitorPorts : otherPorts);
+            FailureAnswers answers{row.goOn};
+            CPortSteps steps;
+            const PortPassResult result =
+                row.monitorPass ? steps.CreateCollectedPorts(CollectMonitorPorts(records.ports), answers.Handler())
+                                : steps.CreateScenarioPorts(records.ports, answers.Handler());
+            CHECK(answers.asked == 1);
+            CHECK(result.made == row.made);
+            CHECK(result.leftOut == row.leftOut);
+            CHECK(records.ports[2].done == row.goOn);
+        }
+    });
+}
+
+TEST_CASE("without the port library no port is made or deleted") {
     REQUIRE(RemoveEntry(StartRun() + kPortLibraryFile));
-    ScenarioRecords& records = Load(Port("", "", "1"));
+    ScenarioRecords& records =
+        Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT") +
+             "[DeletePort.1]\nPortName=%OS%\n[DeletePort.2]\nMonitor=M\nPortName=P\n[DeletePort.3]\n");
     CHECK_FALSE(HasSupportedPortMonitor());
-    CHECK_FALSE(CPortSteps().CreateScenarioPorts(records.ports));
+    FailureAnswers answers{true};
+    const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+    CHECK(answers.asked == 1);
     CHECK(PendingError() == "A file could not be loaded. 'KWADDPORT.DLL' 25#0");
+    CHECK((result.made.empty() && result.leftOut == Strings{"1", "LPT"}));
+    CHECK_FALSE(records.ports[0].done);
+
+    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
+    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P' 10#0");
+    CHECK_FALSE(records.deletePorts[0].done);
 }
 
 TEST_CASE("ports are deleted by monitor or by name, once, and past those that resist") {

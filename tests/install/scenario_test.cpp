@@ -247,12 +247,18 @@ DriverName=機能
 PortSectionName=port.used
 InitializeFile=other.ini
 ExtraOption=%OS%
+[PrinterObject.Q]
+DriverName=機能
+PortSectionName=Port.Failed
 [Port.Unused]
 PortName=U
 [Port.Used]
+PortName=IPP_$HOST$
 PortAddress=$HOST$
 PrintProtocol=IPP
 IPPUserPassword=secret
+[Port.Failed]
+PortAddress=nowhere
 [Uninstall.Old]
 ComponentName=Old
 Setup=inst.exe
@@ -284,7 +290,7 @@ DefaultDriver=
 InitializeFile=
 [Port.Used]
 Monitor=
-PortName=
+PortName=IPP_10.0.0.7
 PortAddress=10.0.0.7
 PrintProtocol=IPP
 [PrinterObject.P_0]
@@ -317,7 +323,7 @@ TEST_CASE("user-table names are expanded where they choose a port, a folder, key
                "\nComponentKind=PrinterDriver\nLanguage=$LANG$\nSupportOS=Win2k\nSourcePath=%LANGUAGE_ID%\nSetup=" +
                setup + "\\inst.exe %INPUTFILE%\n[PrinterObject.P]\nDriverName=" + driver +
                "\nSupportOS=Win2k\nPortSectionName=Port.$FLOOR$\nInitializeFile=INIT\\A.rst\nExtraOption=$OPT$\n"
-               "[Port.3F]\nPortAddress=$FLOOR$.example\nPrintProtocol=$PROTO$\nTimeout=60\n";
+               "[Port.3F]\nPortName=IPP_$FLOOR$\nPortAddress=$FLOOR$.example\nPrintProtocol=$PROTO$\nTimeout=60\n";
     };
 
     // Each of the three names that lead to the folder of the driver's files.
@@ -343,7 +349,7 @@ DefaultDriver=
 InitializeFile=
 [Port.3F]
 Monitor=
-PortName=
+PortName=IPP_3F
 PortAddress=3F.example
 PrintProtocol=IPP
 [PrinterObject.P_0]

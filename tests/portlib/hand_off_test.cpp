@@ -57,11 +57,14 @@ TEST_CASE("the requested monitor gets the port if it is supported and installed,
         const PortMonitor second("Second"), unlisted("Unlisted");
         PutIni("[SilentAddPort.0]\nMonitorName=Absent\nDLLName=absent.dll\n" + first.IniSection() +
                second.IniSection());
+        // The spooler knows a port in any letter case, so each has a name of its own.
+        int number = 0;
         for (const std::string monitor : {"Absent", "Second", "SECOND", "Unlisted"}) {
-            CHECK(library.AddPort(PortBlock("TCPF", "host", monitor, monitor)) == monitor);
+            const std::string port = std::to_string(++number) + " " + monitor;
+            CHECK(library.AddPort(PortBlock("TCPF", "host", port, monitor)) == port);
         }
-        CHECK(first.Ports() == Strings{"Absent", "SECOND", "Unlisted"});
-        CHECK(second.Ports() == Strings{"Second"});
+        CHECK(first.Ports() == Strings{"1 Absent", "3 SECOND", "4 Unlisted"});
+        CHECK(second.Ports() == Strings{"2 Second"});
     });
 }
 

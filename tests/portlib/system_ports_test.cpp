@@ -1,5 +1,7 @@
 #include "portlib/system_ports.h"
 
+#include "base/file.h"
+#include "base/path.h"
 #include "portlib/built_library.h"
 #include "portlib/spooler_controller.h"
 
@@ -82,6 +84,33 @@ TEST_CASE("a UNC port takes the name that is asked for") {
     CHECK_FALSE(SpoolerHasPort("\\\\server\\a"));
 }
 
+TEST_CASE("a port is known in any letter case, as the spooler knows it") {
+    OnEachWindows({"winxp"}, [](const std::string&) {
+        const PortMonitor maker("Maker"), tcp(kStandardTcpMonitor);
+        PutFile(ProgramFolder() + "KW.INI", maker.IniSection());
+        const BuiltLibrary library;
+        REQUIRE(library.AddUnc(PortBlock("UNC", "\\\\PrintSrv\\Laser表")) == "\\\\PrintSrv\\Laser表");
+        maker.PutPort("Office表");
+        const struct {
+            std::string answer;
+            std::string existing;
+        } cases[] = {
+            {library.AddUnc(PortBlock("UNC", "\\\\printsrv\\laser表")), "\\\\PrintSrv\\Laser表"},
+            {library.AddUnc(PortBlock("UNC", "other", "\\\\PRINTSRV\\LASER表")), "\\\\PrintSrv\\Laser表"},
+            {library.AddTcp(PortBlock("TCPF", "host", "OFFICE表")), "Office表"},
+            {library.AddLpr(PortBlock("LPR", "host", "office表")), "Office表"},
+            {library.AddPort(PortBlock("TCPF", "host", "oFFICE表", "Maker")), "Office表"},
+        };
+        for (const auto& [answer, existing] : cases) CHECK(answer == existing);
+        CHECK(tcp.Ports().empty());
+
+        // A monitor may list the new port in other letters than it was asked for.
+        maker.UseOwnName("NEW表", /*told=*/false);
+        CHECK(library.AddPort(PortBlock("TCPF", "host", "new表", "Maker")) == "NEW表");
+        CHECK(library.pauses == 0);
+    });
+}
+
 TEST_CASE("an LPR port is made by a restart of the spooler, and never over another entry") {
     OnEachWindows({"nt40"}, [](const std::string&) {
         const PortMonitor monitor(kLprMonitor);
@@ -94,9 +123,10 @@ TEST_CASE("an LPR port is made by a restart of the spooler, and never over anoth
         CHECK(secondSpooler != 0);
         CHECK(secondSpooler != firstSpooler);
 
-        for (const char* name : {"host表_@\\Timeouts", "new\\port", "HOST表_@"}) {
+        for (const char* name : {"host表_@\\Timeouts", "new\\port"}) {
             CHECK(library.AddLpr(PortBlock("LPR", "other", name)) == "error 1003");
         }
+        CHECK(library.AddLpr(PortBlock("LPR", "other", "HOST表_@")) == "host表_@");
         CHECK(library.AddLpr(PortBlock("LPR", "")) == "error 1003");
         CHECK(ServiceProcessId("Spooler") == secondSpooler);
         CHECK(monitor.Ports() == Strings{"host表_@"});
@@ -122,6 +152,17 @@ TEST_CASE("an LPR port that cannot be made leaves the spooler as it was") {
         CHECK(monitor.Ports().empty());
     });
 }
+
+namespace {
+
+void SetServiceStart(const std::string& name, DWORD startType) {
+    const ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    const ServiceHandle service(OpenServiceA(manager.Get(), name.c_str(), SERVICE_CHANGE_CONFIG));
+    REQUIRE(ChangeServiceConfigA(service.Get(), SERVICE_NO_CHANGE, startType, SERVICE_NO_CHANGE, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
 
 // Wine names no dependants of a service, so two of its other services stand in for them.
 TEST_CASE("the spooler's dependants are started again, after it") {
@@ -154,6 +195,14 @@ TEST_CASE("the spooler's dependants are started again, after it") {
     StartTestService("Spooler");
     CHECK(controller.StartStoppedServices());
     CHECK(running() == 3);
+
+    // One that cannot be started again keeps none of the others down.
+    REQUIRE(controller.StopSpooler(Strings{"StiSvc", "TermService"}));
+    SetServiceStart("TermService", SERVICE_DISABLED);
+    CHECK_FALSE(controller.StartStoppedServices());
+    SetServiceStart("TermService", SERVICE_DEMAND_START);
+    CHECK((ServiceProcessId("Spooler") != 0 && ServiceProcessId("StiSvc") != 0));
+    CHECK(ServiceProcessId("TermService") == 0);
 }
 
 }  // namespace kw::test

@@ -19,6 +19,7 @@ namespace kw {
 namespace {
 
 // The first numbers of the error details.
+constexpr int kDeleteLibraryPlace = 10;
 constexpr int kDeletePlace = 11;
 constexpr int kLibraryPlace = 25;
 constexpr int kCredentialPlace = 26;
@@ -26,12 +27,7 @@ constexpr int kCreatePlace = 27;
 
 constexpr char kRawPortNumber[] = "9100";
 
-bool IsUsable(const CPortLibrary& library) {
-    if (library.IsLoaded()) return true;
-    GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
-    GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
-    return false;
-}
+enum class PortOutcome { Made, NotNeeded, Failed };
 
 /// A copy with all values expanded, as the run uses them.
 PortEntry Expanded(const PortEntry& port) {
@@ -125,6 +121,37 @@ std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const 
     return created.name;
 }
 
+/// The name by which the log gives a port that was not made.
+std::string RequestedName(const PortEntry& values) {
+    return values.portName.empty() ? values.portAddress : values.portName;
+}
+
+bool IsForOtherSystems(const PortEntry& values) {
+    return !values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs);
+}
+
+/// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
+/// record's, expanded.
+PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values) {
+    if (IsForOtherSystems(values)) {
+        port.portName = values.portAddress;
+        return PortOutcome::NotNeeded;
+    }
+
+    ShowInfoMessage(values.startMessage);
+    const std::optional<std::string> name =
+        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+    port.portName = name.value_or("");
+    // Also after a failure, so that a continued run does not try again.
+    port.done = true;
+    if (!name) return PortOutcome::Failed;
+    ShowInfoMessage(values.endMessage);
+    // Windows 9x prints to a share without having a port for it.
+    const bool isShareOn9x =
+        EqualsNoCase(values.printProtocol, kProtocolUnc) && GetOsVersionInfo().GetOsKind() == OsKind::Win9x;
+    return isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
+}
+
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
     std::vector<std::string> names;
     if (const std::string monitor = ExpandForSection(entry.monitor, entry.section);
@@ -136,6 +163,21 @@ std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
         if (!EqualsNoCase(name, "FILE:")) names.push_back(name);
     }
     return names;
+}
+
+/// Records the error for the pending entries, by the monitors or ports that they name.
+void RefuseDeletion(std::span<const DeletePortEntry> entries) {
+    std::vector<std::string> named;
+    for (const DeletePortEntry& entry : entries) {
+        if (entry.done) continue;
+        const bool byMonitor = GetAppContext().HasPortMonitor(entry.monitor);
+        if (std::string name = byMonitor ? entry.monitor : ExpandForSection(entry.portName, entry.section);
+            !name.empty())
+            named.push_back(std::move(name));
+    }
+    if (named.empty()) return;
+    GetErrorRecord().SetError(Error::DeletePort, Join(named, ","));
+    GetErrorRecord().SetErrorDetail(kDeleteLibraryPlace, 0);
 }
 
 }  // namespace
@@ -175,35 +217,44 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
 CPortSteps::CPortSteps() = default;
 CPortSteps::~CPortSteps() = default;
 
-bool CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports) {
-    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry& port) { return CreatePort(port); });
+PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn) {
+    std::vector<PortEntry*> all;
+    for (PortEntry& port : ports) all.push_back(&port);
+    return CreateCollectedPorts(all, goOn);
 }
 
-bool CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports) {
-    return IsUsable(Library()) && std::ranges::all_of(ports, [this](PortEntry* port) { return CreatePort(*port); });
-}
-
-bool CPortSteps::CreatePort(PortEntry& port) {
-    if (port.done) return true;
-    const PortEntry values = Expanded(port);
-    if (!values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs)) {
-        port.portName = values.portAddress;
-        return true;
+PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn) {
+    PortPassResult result;
+    bool goingOn = Library().IsLoaded();
+    if (!goingOn) {
+        GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
+        GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
+        goOn();
     }
-
-    ShowInfoMessage(values.startMessage);
-    const std::optional<std::string> name =
-        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(Library(), values);
-    port.portName = name.value_or("");
-    port.madeNow = name.has_value();
-    // Also after a failure, so that a continued run does not try again.
-    port.done = true;
-    if (name) ShowInfoMessage(values.endMessage);
-    return name.has_value();
+    for (PortEntry* port : ports) {
+        if (port->done) continue;
+        const PortEntry values = Expanded(*port);
+        if (!goingOn) {
+            if (!IsForOtherSystems(values)) result.leftOut.push_back(RequestedName(values));
+            continue;
+        }
+        switch (CreatePort(Library(), *port, values)) {
+            case PortOutcome::Made: result.made.push_back(port->portName); break;
+            case PortOutcome::NotNeeded: break;
+            case PortOutcome::Failed:
+                result.leftOut.push_back(RequestedName(values));
+                goingOn = goOn();
+                break;
+        }
+    }
+    return result;
 }
 
 std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
-    if (!IsUsable(Library())) return {};
+    if (!Library().IsLoaded()) {
+        RefuseDeletion(entries);
+        return {};
+    }
     std::vector<std::string> deleted, inUse, failed;
     for (DeletePortEntry& entry : entries) {
         if (entry.done) continue;

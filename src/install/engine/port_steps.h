@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,17 @@ bool HasSupportedPortMonitor();
 /// last those whose monitor is "TCPAUTO".
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports);
 
+/// What one pass over the ports did, for the log.
+struct PortPassResult {
+    /// The names of the ports that were made.
+    std::vector<std::string> made;
+    /// The ports that were not made, each by the name that was asked for, or else by its address.
+    std::vector<std::string> leftOut;
+};
+
+/// Called after a port that cannot be made, with its error in the error record. True goes on with the next port.
+using PortFailureHandler = std::function<bool()>;
+
 /// Creates and deletes the ports that a scenario names. Records that are done are left out, the others are marked
 /// done, and their start and end messages are shown. What goes wrong is put in the error record.
 ///
@@ -27,9 +39,11 @@ public:
     CPortSteps();
     ~CPortSteps();
 
-    /// Each record gets the name of its port. False at the first port that fails; the rest stay pending.
-    [[nodiscard]] bool CreateScenarioPorts(std::span<PortEntry> ports);
-    [[nodiscard]] bool CreateCollectedPorts(std::span<PortEntry* const> ports);
+    /// Each record gets the name of its port; one that fails gets an empty name. When `goOn` says no, the ports after
+    /// it stay pending. Without the port library none is tried, and `goOn` is called once.
+    [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn);
+    [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports,
+                                                      const PortFailureHandler& goOn);
 
     /// Goes on after a port that cannot be deleted. Returns the names of those that were, for `WriteLogDeletePort`.
     std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries);
@@ -39,7 +53,6 @@ public:
 
 private:
     CPortLibrary& Library();
-    bool CreatePort(PortEntry& port);
 
     std::unique_ptr<CPortLibrary> library_;
 };

@@ -1,9 +1,9 @@
 #include "install/scenario/records.h"
 
+#include <algorithm>
+
 #include "base/text.h"
-#include "common/os_version.h"
 #include "install/engine/install_list.h"
-#include "portlib/kwaddport.h"
 
 namespace kw {
 
@@ -21,16 +21,20 @@ void ScenarioRecords::MarkItemDone(std::string_view itemKey) {
     mark(uninstalls);
 }
 
-std::vector<std::string> ScenarioRecords::CreatedPortNames() const {
-    // Windows 9x prints to a share without having a port for it.
-    const bool sharesNeedPorts = GetOsVersionInfo().GetOsKind() != OsKind::Win9x;
-    std::vector<std::string> names;
-    for (const PortEntry& port : ports) {
-        if (!port.madeNow || port.portName.empty()) continue;
-        const bool isShare = EqualsNoCase(ExpandForSection(port.printProtocol, port.section), kProtocolUnc);
-        if (sharesNeedPorts || !isShare) names.push_back(port.portName);
-    }
-    return names;
+const PortEntry* ScenarioRecords::FindPortOf(const PrinterObjectEntry& printer) const {
+    const auto named = [&](const std::string& name) {
+        const auto port =
+            std::ranges::find_if(ports, [&](const PortEntry& entry) { return EqualsNoCase(entry.section, name); });
+        return port == ports.end() ? nullptr : &*port;
+    };
+    // A section named as written wins, so that [Port.$X$] with PortSectionName=Port.$X$ keeps working.
+    if (const PortEntry* port = named(printer.portSectionName)) return port;
+    return named(ExpandForSection(printer.portSectionName, printer.section));
+}
+
+bool ScenarioRecords::LacksPort(const PrinterObjectEntry& printer) const {
+    const PortEntry* port = FindPortOf(printer);
+    return port && port->portName.empty();
 }
 
 std::vector<LoggedSelection> ScenarioRecords::SelectedPrinters() const {

@@ -89,8 +89,6 @@ struct PortEntry {
     /// These two describe the device that the user picked. No file holds them.
     std::string modelName;
     std::string deviceComment;
-    /// This process made the port. No file holds it, so a continued run does not list as made what it found done.
-    bool madeNow = false;
     std::string supportOs;
     std::string startMessage;
     std::string endMessage;
@@ -159,8 +157,11 @@ struct ScenarioRecords {
     /// Marks the Install. or Uninstall. record of an install item, so that a continued run leaves it out.
     void MarkItemDone(std::string_view itemKey);
 
-    /// For `WriteLogResultPort`: the ports that this process has made.
-    std::vector<std::string> CreatedPortNames() const;
+    /// The Port. record of the printer; none when the scenario has no such section.
+    const PortEntry* FindPortOf(const PrinterObjectEntry& printer) const;
+    /// True when the printer's port has no name, as a port that could not be made has. The driver installer is not
+    /// handed such a printer.
+    bool LacksPort(const PrinterObjectEntry& printer) const;
     /// For `WriteLogSelectPrinter`: the printers whose ports are still to be made.
     std::vector<LoggedSelection> SelectedPrinters() const;
 };

@@ -67,12 +67,10 @@ PortEntry WithExpandedAddress(PortEntry port) {
     return port;
 }
 
-/// The Port. section that a printer object names: one of that name as written, or else as expanded.
-std::string PortSectionOf(const PrinterObjectEntry& printer, std::span<const PortEntry> ports) {
-    const auto isPort = [&](const std::string& name) {
-        return std::ranges::any_of(ports, [&](const PortEntry& port) { return EqualsNoCase(port.section, name); });
-    };
-    if (isPort(printer.portSectionName)) return printer.portSectionName;
+/// The Port. section that a printer object names, which the user table may give.
+std::string PortSectionOf(const PrinterObjectEntry& printer, const ScenarioRecords& records) {
+    const PortEntry* port = records.FindPortOf(printer);
+    if (port && EqualsNoCase(port->section, printer.portSectionName)) return printer.portSectionName;
     return ExpandForSection(printer.portSectionName, printer.section);
 }
 
@@ -132,10 +130,8 @@ void WriteInstallSections(NewFile& file, const ScenarioRecords& records) {
 
 void WritePortSections(NewFile& file, const ScenarioRecords& records) {
     for (const PortEntry& port : records.ports) {
-        const auto usesIt = [&](const PrinterObjectEntry& printer) {
-            return EqualsNoCase(PortSectionOf(printer, records.ports), port.section);
-        };
-        if (std::ranges::any_of(records.printerObjects, usesIt)) {
+        const auto usesIt = [&](const auto& printer) { return records.FindPortOf(printer) == &port; };
+        if (!port.portName.empty() && std::ranges::any_of(records.printerObjects, usesIt)) {
             file.WriteKeys(WithExpandedAddress(port), kPortAddressKeys);
         }
     }
@@ -143,10 +139,11 @@ void WritePortSections(NewFile& file, const ScenarioRecords& records) {
 
 void WritePrinterObjectSections(NewFile& file, const ScenarioRecords& records) {
     for (const PrinterObjectEntry& entry : records.printerObjects) {
+        if (records.LacksPort(entry)) continue;
         const auto expand = [&](const std::string& text) { return ExpandForSection(text, entry.section); };
         const std::string settings =
             ExpandInitializeFiles(records.installs, expand(entry.driverName), expand(entry.initializeFile));
-        const std::string portSection = PortSectionOf(entry, records.ports);
+        const std::string portSection = PortSectionOf(entry, records);
         for (const auto& [section, os] : TargetSectionsOf(entry)) {
             file.Write(section, "PrinterName", expand(entry.printerName));
             file.Write(section, "DriverName", expand(entry.driverName));

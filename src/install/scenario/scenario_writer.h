@@ -15,7 +15,8 @@ namespace kw {
 // The driver installer's input file, which %INPUTFILE% names: only the keys that it needs, expanded, with one section
 // for each target system.
 
-/// For a scenario or a quick install: Generic, Uninstall., Install., Port., PrinterObject. and PassThrough.
+/// For a scenario or a quick install: Generic, Uninstall., Install., Port., PrinterObject. and PassThrough. A printer
+/// whose port could not be made is left out, and so is that port.
 [[nodiscard]] bool WriteScenarioInputFile(const ScenarioRecords& records);
 /// For a choice of components: Generic, Install. and the order of the drivers.
 [[nodiscard]] bool WriteComponentInputFile(const ScenarioRecords& records);

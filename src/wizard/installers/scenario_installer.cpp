@@ -36,6 +36,17 @@ void ShowGenericEndMessage() {
     ShowInfoMessage(text);
 }
 
+/// The printers that the driver installer is not handed, by their names.
+std::vector<std::string> PrintersWithoutPort() {
+    std::vector<std::string> names;
+    for (const PrinterObjectEntry& printer : Records().printerObjects) {
+        if (!Records().LacksPort(printer)) continue;
+        const std::string name = ExpandForSection(printer.printerName, printer.section);
+        names.push_back(name.empty() ? printer.section : name);
+    }
+    return names;
+}
+
 /// The pass in which an item's setup program runs.
 ScenarioPass PassOf(const InstallItem& item) {
     if (ItemNeedsInputFile(item)) return ScenarioPass::DriverInstaller;
@@ -82,20 +93,24 @@ void CScenarioInstaller::RunPortPass(ScenarioPass pass) {
     page_->ShowChangesNow();
     if (pass == ScenarioPass::DeletePorts) {
         RunPortDeletion();
-    } else if (pass == ScenarioPass::MonitorPorts) {
-        if (HasSupportedPortMonitor()) RunMonitorPortCreation();
-    } else if (ports_.CreateScenarioPorts(Records().ports)) {
-        OpenInstallLog().WriteLogResultPort(Records().CreatedPortNames());
     } else {
-        OnPortFailure();
+        RunPortCreation(pass);
     }
     StopOnExitCode();
     EndPass();
 }
 
-void CScenarioInstaller::RunMonitorPortCreation() {
-    const auto ports = CollectMonitorPorts(Records().ports);
-    if (!ports.empty() && !ports_.CreateCollectedPorts(ports)) OnPortFailure();
+void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
+    const auto goOn = [this] { return OnPortFailure() && !IsCancelPending(); };
+    PortPassResult result;
+    if (pass == ScenarioPass::Ports) {
+        result = ports_.CreateScenarioPorts(Records().ports, goOn);
+    } else if (HasSupportedPortMonitor()) {
+        const std::vector<PortEntry*> ports = CollectMonitorPorts(Records().ports);
+        if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn);
+    }
+    OpenInstallLog().WriteLogResultPort(result.made);
+    OpenInstallLog().WriteLogLeftOutPort(result.leftOut);
 }
 
 void CScenarioInstaller::RunPortDeletion() {
@@ -105,15 +120,16 @@ void CScenarioInstaller::RunPortDeletion() {
     GetAppContext().SetWarningFlag();
 }
 
-void CScenarioInstaller::OnPortFailure() {
+bool CScenarioInstaller::OnPortFailure() {
     GetAppContext().SetWarningFlag();
-    GoOnAfterFailure();
+    return GoOnAfterFailure();
 }
 
 void CScenarioInstaller::WriteInputFile(InstallItem& driver) {
     page_->SetProgressStatus(GetResString(IDS_PROG_STATUS));
     page_->ShowChangesNow();
     if (!GetAppContext().IsScenarioRun()) ResetGenericFromContext(Records());
+    OpenInstallLog().WriteLogLeftOutPrinter(PrintersWithoutPort());
     if (!WriteScenarioInputFile(Records())) {
         GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
         GetAppContext().SetWarningFlag();

@@ -41,9 +41,10 @@ private:
     void OnRunCancelled() override;
 
     void RunPortPass(ScenarioPass pass);
-    void RunMonitorPortCreation();
+    void RunPortCreation(ScenarioPass pass);
     void RunPortDeletion();
-    void OnPortFailure();
+    /// True when the user goes on.
+    bool OnPortFailure();
     void WriteInputFile(InstallItem& driver);
     std::string ExpandedSetupOf(InstallItem& item) const;
     void PrepareSetup(InstallItem& item, ScenarioPass pass);

@@ -77,7 +77,7 @@ void RunTheMainRoad(const std::string& windows, const std::string& language, con
           Strings{"Generic", "Install.LP-300_0", "Install.LP-400_0", "Port.Net", "PrinterObject.P_0"});
     CHECK(ReadProfileValue("C:\\input.ini", "Port.Net", "PortName") == "KW_10.0.0.7");
     for (const std::string& text :
-         Strings{"    old:\r\n", "    KW_10.0.0.7\r\n    \\\\server\\queue\r\n", "'Last'" + installed}) {
+         Strings{"    old:\r\n", "    KW_10.0.0.7\r\n", "    \\\\server\\queue\r\n", "'Last'" + installed}) {
         CHECK_MESSAGE(Contains(log, text), log);
     }
     const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
@@ -226,6 +226,45 @@ TEST_CASE("a stop in the very last step shows no end message of success") {
         CHECK(Finish(wizard) == exitCode);
         CHECK(Calls() == Strings{"A", "Last"});
         CHECK(CountFailedMessageBoxes() == 0);
+    }
+}
+
+TEST_CASE("going on after a port that fails makes the rest, and hands the driver installer only printers with ports") {
+    const Image image;
+    const PortMonitor monitor("Veltis Portvane");
+    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection());
+    const auto port = [](const std::string& name, const std::string& keys) { return "[Port." + name + "]\n" + keys; };
+    const auto printer = [](const std::string& name, const std::string& portSection) {
+        return "[PrinterObject." + name + "]\nPrinterName=Laser " + name +
+               "\nDriverName=Driver\nPortSectionName=Port." + portSection + "\n";
+    };
+    const Process wizard = StartRun(
+        image,
+        "ErrorOccuredMessage=ON\n" + Driver("Driver") +
+            // Made by the monitor first, then the others.
+            port("M1", "Monitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=m1\n") +
+            port("MBad",
+                 "Monitor=Veltis Portvane\nPrintProtocol=IPP\nPortAddress=mbad\nProxyUserPassword=in the clear\n") +
+            port("M2", "Monitor=TCPAUTO\nPrintProtocol=TCPF\nPortAddress=m2\n") +
+            port("Good1", "PrintProtocol=UNC\nPortAddress=\\\\server\\one\n") +
+            port("Bad", "Monitor=Nobody\nPrintProtocol=TCPF\nPortAddress=bad\nPortName=Named\n") +
+            port("Good2", "PrintProtocol=UNC\nPortAddress=\\\\server\\two\n") + printer("P1", "M2") +
+            printer("P2", "Bad") + printer("P3", "Good2") + printer("P4", "MBad"));
+    for (int failure = 0; failure < 2; ++failure) WaitForMessageBox("go on?").PressAndClose(IDYES);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"Driver"});
+    CHECK(monitor.Ports() == Strings{"KW_m1", "KW_m2"});
+    CHECK(SpoolerHasPort("\\\\server\\two"));
+
+    CHECK(ReadIniSectionNames("C:\\input.ini") ==
+          Strings{"Generic", "Install.Driver_0", "Port.M2", "Port.Good2", "PrinterObject.P1_0", "PrinterObject.P3_0"});
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.M2", "PortName") == "KW_m2");
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Good2", "PortName") == "\\\\server\\two");
+    for (const char* text : {"These ports were added:|    KW_m1|    KW_m2||These ports were not created:|    mbad||",
+                             "These ports were added:|    \\\\server\\one|    \\\\server\\two||"
+                             "These ports were not created:|    Named||",
+                             "because their ports were not created:|    Laser P2|    Laser P4||"}) {
+        CHECK_MESSAGE(Contains(LogText(), text), LogText());
     }
 }
 
