@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/csv.h"
 #include "base/file.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -29,7 +30,7 @@ KernelHandle LockSummaryFile(const std::string& folder) {
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
-    return Join(fields, ",") + "\r\n";
+    return JoinCsvLine(fields) + "\r\n";
 }
 
 std::string HeaderLine() {

@@ -1,8 +1,11 @@
 #include <set>
 
+#include "base/csv.h"
 #include "base/file.h"
+#include "base/path.h"
 #include "base/registry.h"
 #include "base/text.h"
+#include "common/command_line.h"
 #include "common/error_record.h"
 #include "common/file_version.h"
 #include "common/install_log.h"
@@ -139,6 +142,21 @@ TEST_CASE("the summary is read-only between runs, waits for the lock and keeps t
     PutFile(summary, std::string(1'024'000, 'x'));
     CHECK(CSummaryLog().WriteSummaryRecord());
     CHECK(FileBytes(summary).ends_with("x" + record("OK") + "\r\n"));
+}
+
+TEST_CASE("a summary field that holds a comma or a quote is quoted, as CSV readers expect") {
+    GetCommandLineInfo().Parse(Strings{"-duplication", "表\"x\""});
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    context.SetRunStartTime("T");
+    context.SetLogFile(folder + "logs, 2008\\PC.log");
+    REQUIRE(CreateFolders(FolderOf(context.GetLogFile())));
+    CHECK(CSummaryLog().WriteSummaryRecord());
+    const Strings lines = SplitLines(FileBytes(FolderOf(context.GetLogFile()) + "tvqz_summ.csv"));
+    REQUIRE(lines.size() == 2);
+    CHECK(lines[0] == kSummaryHeader);
+    CHECK(lines[1] == "T," + context.GetMachineName() + ",\"表\"\"x\"\"\",NG,\"" + context.GetLogFile() + "\"");
+    CHECK(SplitCsvLine(lines[1]) == Strings{"T", context.GetMachineName(), "表\"x\"", "NG", context.GetLogFile()});
 }
 
 TEST_CASE("eight processes append to one summary across a rotation") {
