@@ -5,6 +5,7 @@
 #include "base/path.h"
 #include "base/registry.h"
 #include "base/text.h"
+#include "base/thread.h"
 #include "common/command_line.h"
 #include "common/error_record.h"
 #include "common/file_version.h"
@@ -44,7 +45,7 @@ TEST_CASE("the log header lists the spooler only with debug lines on") {
                "||";
     };
     PutFile(context.GetLogFile(), "old\r\n");
-    OpenInstallLog("", true).WriteLogHeader(SomeSpooler);
+    StartInstallLog(false).WriteLogHeader(SomeSpooler);
     CHECK(TakeLog() == top() + "--- Add Drivers and Utilities Wizard ---|'Custom setup' was selected.||");
 
     REQUIRE(RegistryKey::Create(HKEY_LOCAL_MACHINE, "Software\\TARVO\\VRX\\KW\\LOG", KEY_WRITE)
@@ -59,6 +60,84 @@ TEST_CASE("the log header lists the spooler only with debug lines on") {
               "Printers : |    Printer : \tP|        Driver : \t\tD|        Language monitor : \tL|"
               "        Port : \t\tLPT1:|        Share name : \t\tS|||Ports : |    LPT1:||Port monitors : |    M||"
               "--- Add Drivers and Utilities Wizard ---|'Unattended install' was selected.||");
+}
+
+TEST_CASE("the log waits for another writer's line, and where it cannot be written, says where it was asked for") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    const std::string fallBack = context.GetTempFolder() + "INTQXN.LOG";
+    const std::string asked = folder + "PC1.log";
+    const auto choose = [&](const std::string& path) {
+        context.SetRefusedLog({});
+        ChooseLogFile(path);
+        return context.GetLogFile();
+    };
+    CHECK(choose("") == fallBack);
+    {
+        // Another PC that writes a line holds the file for a moment, as the log's own writer does.
+        KernelHandle writer = OpenForWriting(asked, OPEN_ALWAYS);
+        REQUIRE(writer);
+        const Thread release([&writer] {
+            Sleep(200);
+            writer.Reset();
+        });
+        CHECK(choose(asked) == asked);
+        REQUIRE(release.Wait());
+    }
+    CHECK(context.GetRefusedLog().reason == LogRefusal::None);
+
+    const KernelHandle writer = OpenForWriting(asked, OPEN_ALWAYS);
+    const struct {
+        std::string path;
+        std::string reason;
+    } refusals[] = {{asked, "Another program was using it.|    Error code=32"},
+                    {folder + "none\\PC1.log", "It could not be opened for writing.|    Error code=3"}};
+    for (const auto& [path, reason] : refusals) {
+        CAPTURE(path);
+        CHECK(choose(path) == fallBack);
+        StartInstallLog(false).WriteLogHeader(SomeSpooler);
+        CloseInstallLog();
+        CHECK(TakeLog().starts_with("Add Drivers and Utilities Wizard install log|The log file '" + path +
+                                    "' could not be used, so this run is logged here instead.|    " + reason +
+                                    "||Wizard version: "));
+    }
+}
+
+TEST_CASE("a log of its own is emptied first, and where the earlier log stays it goes elsewhere") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    const std::string fallBack = context.GetTempFolder() + "INTQXN.LOG";
+    const std::string asked = folder + "PC1.log";
+    const auto start = [&](bool keepOld) {
+        CloseInstallLog();
+        context.SetRefusedLog({});
+        context.SetLogFile(asked);
+        StartInstallLog(keepOld).WriteLogHeader(SomeSpooler);
+        return ReplaceAll(FileBytes(context.GetLogFile()), "\r\n", "|");
+    };
+    const std::string title = "Add Drivers and Utilities Wizard install log||Wizard version: ";
+    SetFileAttributesA(PutFile(asked, "earlier run\r\n").c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK(start(false).starts_with(title));
+    CHECK(context.GetLogFile() == asked);
+    PutFile(asked, "earlier run\r\n");
+    CHECK(start(true).starts_with("earlier run|" + title));
+
+    PutFile(fallBack, "earlier run elsewhere\r\n");
+    {
+        const KernelHandle reader = OpenForReading(asked);
+        CHECK(start(false).starts_with("Add Drivers and Utilities Wizard install log|The log file '" + asked +
+                                       "' could not be used, so this run is logged here instead.|    The log of an "
+                                       "earlier run there could not be deleted.|    Error code=32||Wizard version: "));
+        CHECK(context.GetLogFile() == fallBack);
+        CHECK(FileBytes(asked).starts_with("earlier run\r\n"));
+
+        // Where the default log stays too, the run is put below a separator, which the report begins after.
+        const KernelHandle otherReader = OpenForReading(fallBack);
+        const std::string log = start(false);
+        CHECK(Contains(log, "was selected.||**********|Add Drivers and Utilities Wizard install log|The log file '" +
+                                asked + "' could not be used"));
+        CHECK(context.GetLogAppend());
+    }
 }
 
 TEST_CASE("the finish block tells how the run ended") {

@@ -7,6 +7,7 @@
 #include "common/command_line.h"
 #include "common/environment.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/os_version.h"
 #include "common/placeholders.h"
@@ -96,14 +97,8 @@ void LoadUserTableSetting() {
 }
 
 void LoadLogFileSetting() {
-    CAppContext& context = GetAppContext();
-    context.SetLogFile(context.GetTempFolder() + "INTQXN.LOG");
     const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
-    if (wanted.empty()) return;
-    const std::string path = MakeFullPath(wanted);
-    const KernelHandle probe(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (probe) context.SetLogFile(path);
+    ChooseLogFile(wanted.empty() ? "" : MakeFullPath(wanted));
 }
 
 void LoadRunSettings() {
