@@ -60,8 +60,16 @@ DWORD ProbeLogFile(const std::string& path) {
     return file ? ERROR_SUCCESS : GetLastError();
 }
 
-/// A file that is only marked for deletion, because another program still has it open, is still there.
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/// A file that is only marked for deletion, because another program still has it open, is still there. A folder of
+/// the log's name is never removed.
 DWORD RemoveOldLog(const std::string& path) {
+    if (IsFolder(path)) return ERROR_ACCESS_DENIED;
     if (!RemoveEntry(path)) return GetLastError();
     return PathExists(path) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
@@ -212,11 +220,13 @@ void CInstallLog::WriteErrorCode(const std::string& code) const {
     if (!code.empty()) WriteLine(GetResString(IDS_LOG_KEY_ERRORCODE) + "=" + code, 1);
 }
 
-void ChooseLogFile(const std::string& asked) {
+void ChooseLogFile(const std::string& asked, bool keepOld) {
     CAppContext& context = GetAppContext();
     context.SetLogFile(DefaultLogFile());
     if (asked.empty()) return;
-    const DWORD error = ProbeLogFile(asked);
+    // Windows opens no read-only file for writing. An earlier log that is not kept is removed before the first line,
+    // and whether it can be is seen there.
+    const DWORD error = !keepOld && IsReadOnlyFile(asked) ? ERROR_SUCCESS : ProbeLogFile(asked);
     if (error == ERROR_SUCCESS) {
         context.SetLogFile(asked);
     } else {

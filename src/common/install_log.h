@@ -86,10 +86,11 @@ private:
 /// The log of a run whose scenario names none, and where a log goes that cannot be where it was asked for.
 inline constexpr char kDefaultLogFile[] = "INTQXN.LOG";
 
-/// Makes `asked` the run's log file when it can be opened for writing. A writer that holds it, such as another PC
-/// that writes a line, is waited for as long as the summary's lock waits. Otherwise, and when nothing is asked, the
-/// log file is the default one in the temporary folder, and the run context keeps why.
-void ChooseLogFile(const std::string& asked);
+/// Makes `asked` the run's log file when it can be opened for writing, or is a read-only file that `StartInstallLog`
+/// is to remove. A writer that holds it, such as another PC that writes a line, is waited for as long as the
+/// summary's lock waits. Otherwise, and when nothing is asked, the log file is the default one in the temporary
+/// folder, and the run context keeps why. `keepOld` is as for `StartInstallLog`.
+void ChooseLogFile(const std::string& asked, bool keepOld);
 
 /// The open log. Another path replaces it; without one, a log that is not open yet takes the run's log file.
 CInstallLog& OpenInstallLog(const std::string& path = "");

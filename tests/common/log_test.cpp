@@ -69,7 +69,7 @@ TEST_CASE("the log waits for another writer's line, and where it cannot be writt
     const std::string asked = folder + "PC1.log";
     const auto choose = [&](const std::string& path) {
         context.SetRefusedLog({});
-        ChooseLogFile(path);
+        ChooseLogFile(path, false);
         return context.GetLogFile();
     };
     CHECK(choose("") == fallBack);

@@ -96,9 +96,10 @@ void LoadUserTableSetting() {
     if (!path.empty()) GetAppContext().SetUserTableCsvPath(MakeFullPath(path));
 }
 
-void LoadLogFileSetting() {
+/// The scenario's log file, made absolute; empty when it names none.
+std::string LogFileSetting() {
     const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
-    ChooseLogFile(wanted.empty() ? "" : MakeFullPath(wanted));
+    return wanted.empty() ? "" : MakeFullPath(wanted);
 }
 
 void LoadRunSettings() {
@@ -150,9 +151,11 @@ bool CheckProgramFiles() {
 bool LoadAndCheckSettings() {
     CAppContext& context = GetAppContext();
     LoadUserTableSetting();
-    LoadLogFileSetting();
+    const std::string logFile = LogFileSetting();
     context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     LoadRunSettings();
+    // Whether the earlier log is kept decides whether a read-only one is in the way.
+    ChooseLogFile(logFile, context.GetLogAppend() || context.GetRunFlags().continued);
     // The language file comes first, because without it no other error has a text.
     return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckUserTable() &&
            CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
