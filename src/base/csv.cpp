@@ -38,6 +38,15 @@ std::optional<CsvRow> SplitCsvLine(std::string_view line) {
     return fields;
 }
 
+std::string JoinCsvLine(std::span<const std::string> fields) {
+    std::vector<std::string> quoted;
+    for (const std::string& field : fields) {
+        const bool needsQuotes = FindAnyOf(field, ",\"") != kNotFound;
+        quoted.push_back(needsQuotes ? "\"" + ReplaceAll(field, "\"", "\"\"") + "\"" : field);
+    }
+    return Join(quoted, ",");
+}
+
 std::optional<std::vector<CsvRow>> ParseCsvTable(std::string_view text, size_t columns) {
     std::vector<CsvRow> rows;
     for (const std::string& line : SplitString(text, '\n')) {

@@ -61,6 +61,16 @@ KernelHandle OpenForWriting(const std::string& path, DWORD disposition) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+KernelHandle OpenTakingTurns(const std::string& path, DWORD access, DWORD share, DWORD attributes) {
+    constexpr int kTries = 10;
+    constexpr DWORD kPauseMilliseconds = 100;
+    for (int attempt = 1;; ++attempt) {
+        KernelHandle file(CreateFileA(path.c_str(), access, share, nullptr, OPEN_ALWAYS, attributes, nullptr));
+        if (file || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kTries) return file;
+        Sleep(kPauseMilliseconds);
+    }
+}
+
 bool WriteBytes(HANDLE file, std::string_view bytes) {
     DWORD written = 0;
     return bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

@@ -22,6 +22,9 @@ std::optional<uint64_t> FileSize(const std::string& path);
 KernelHandle OpenForReading(const std::string& path);
 /// Opens or creates a file that others may only read. `disposition` is as for CreateFileA.
 KernelHandle OpenForWriting(const std::string& path, DWORD disposition = CREATE_ALWAYS);
+/// Opens or creates a file as CreateFileA does, and while another handle's sharing refuses it, tries again for
+/// about a second. Files that several PCs write in turn are opened so.
+KernelHandle OpenTakingTurns(const std::string& path, DWORD access, DWORD share, DWORD attributes);
 /// Writes all the bytes at the file's position.
 [[nodiscard]] bool WriteBytes(HANDLE file, std::string_view bytes);
 /// Writes all the bytes at the file's end.

@@ -33,6 +33,16 @@ struct FormatVersion {
     static FormatVersion Parse(std::string_view text);
 };
 
+/// Why a run does not log where its scenario asked.
+enum class LogRefusal { None, InUse, CannotOpen, OldLogStays };
+
+struct RefusedLog {
+    std::string path;
+    LogRefusal reason = LogRefusal::None;
+    /// What the system said.
+    DWORD error = ERROR_SUCCESS;
+};
+
 /// What a run knows about itself. For the main thread only. Folders end in a backslash.
 class CAppContext {
 public:
@@ -118,6 +128,9 @@ public:
     void SetScenarioFileVersion(std::string_view text) { scenarioVersion_ = FormatVersion::Parse(text); }
     const std::string& GetLogFile() const { return logFile_; }
     void SetLogFile(std::string path) { logFile_ = std::move(path); }
+    /// Set when the log had to go elsewhere than the scenario asked.
+    const RefusedLog& GetRefusedLog() const { return refusedLog_; }
+    void SetRefusedLog(RefusedLog refused) { refusedLog_ = std::move(refused); }
     bool GetLogAppend() const { return logAppend_; }
     void SetLogAppend(bool on) { logAppend_ = on; }
     bool GetLogSummary() const { return logSummary_; }
@@ -203,6 +216,7 @@ private:
 
     FormatVersion scenarioVersion_;
     std::string logFile_;
+    RefusedLog refusedLog_;
     bool logAppend_ = false;
     bool logSummary_ = false;
     std::string userTablePath_;

@@ -22,13 +22,18 @@ namespace kw {
 namespace {
 
 std::vector<std::string> QueryAddresses() {
+    // Windows 95 may have no IP helper, and a static import would keep the wizard from starting there at all.
+    const Library ipHelper("iphlpapi.dll");
+    const auto getIpAddrTable = ipHelper.Find<decltype(&GetIpAddrTable)>("GetIpAddrTable");
+    if (!getIpAddrTable) return {};
+
     ULONG size = sizeof(MIB_IPADDRTABLE);
     std::vector<BYTE> buffer(size);
     const auto table = [&] { return reinterpret_cast<MIB_IPADDRTABLE*>(buffer.data()); };
-    DWORD result = GetIpAddrTable(table(), &size, FALSE);
+    DWORD result = getIpAddrTable(table(), &size, FALSE);
     if (result == ERROR_INSUFFICIENT_BUFFER) {
         buffer.resize(size);
-        result = GetIpAddrTable(table(), &size, FALSE);
+        result = getIpAddrTable(table(), &size, FALSE);
     }
     if (result != NO_ERROR) {
         MessageBoxA(nullptr, "Call to GetIpAddrTable failed.", nullptr, MB_OK);

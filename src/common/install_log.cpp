@@ -41,6 +41,39 @@ std::string Label(TextId id) {
     return GetResString(id) + " : ";
 }
 
+TextId ReasonOfRefusal(LogRefusal reason) {
+    switch (reason) {
+        case LogRefusal::InUse: return IDS_LOG_KEY_LOGINUSE;
+        case LogRefusal::OldLogStays: return IDS_LOG_KEY_LOGNOTDELETED;
+        default: return IDS_LOG_KEY_LOGUNWRITABLE;
+    }
+}
+
+std::string DefaultLogFile() {
+    return GetAppContext().GetTempFolder() + kDefaultLogFile;
+}
+
+/// Others may go on reading and writing the file meanwhile.
+DWORD ProbeLogFile(const std::string& path) {
+    const KernelHandle file =
+        OpenTakingTurns(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL);
+    return file ? ERROR_SUCCESS : GetLastError();
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/// A file that is only marked for deletion, because another program still has it open, is still there. A folder of
+/// the log's name is never removed.
+DWORD RemoveOldLog(const std::string& path) {
+    if (IsFolder(path)) return ERROR_ACCESS_DENIED;
+    if (!RemoveEntry(path)) return GetLastError();
+    return PathExists(path) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
 }  // namespace
 
 CInstallLog::CInstallLog(std::string path) : path_(std::move(path)), debugLines_(AreDebugLinesOn()) {}
@@ -51,6 +84,7 @@ void CInstallLog::WriteLogHeader(SpoolerSnapshot (*querySpooler)()) const {
 
     if (context.GetLogAppend()) WriteLine("**********");
     WriteLine(GetResString(IDS_LOG_HEADER_TITLE));
+    WriteLogRefusal();
     WriteLine();
     WriteLine(GetResString(IDS_LOG_KEY_VER) + GetFileVersionRecord().fileVersion);
     WriteLine(GetResString(IDS_LOG_KEY_DATE) + context.GetRunStartTime());
@@ -62,6 +96,14 @@ void CInstallLog::WriteLogHeader(SpoolerSnapshot (*querySpooler)()) const {
     WriteLine(GetResString(IDS_LOG_HEADER_TAIL));
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_SELECT), GetResString(NameOfMode(context.GetRunMode()))));
     WriteLine();
+}
+
+void CInstallLog::WriteLogRefusal() const {
+    const RefusedLog& refused = GetAppContext().GetRefusedLog();
+    if (refused.reason == LogRefusal::None) return;
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_LOGREFUSED), refused.path));
+    WriteLine(GetResString(ReasonOfRefusal(refused.reason)), 1);
+    WriteErrorCode(std::to_string(refused.error));
 }
 
 void CInstallLog::WriteSpoolerLists(const SpoolerSnapshot& spooler) const {
@@ -185,12 +227,42 @@ void CInstallLog::WriteErrorCode(const std::string& code) const {
     if (!code.empty()) WriteLine(GetResString(IDS_LOG_KEY_ERRORCODE) + "=" + code, 1);
 }
 
-CInstallLog& OpenInstallLog(const std::string& path, bool deleteOld) {
+void ChooseLogFile(const std::string& asked, bool keepOld) {
+    CAppContext& context = GetAppContext();
+    context.SetLogFile(DefaultLogFile());
+    if (asked.empty()) return;
+    // Windows opens no read-only file for writing. An earlier log that is not kept is removed before the first line,
+    // and whether it can be is seen there.
+    const DWORD error = !keepOld && IsReadOnlyFile(asked) ? ERROR_SUCCESS : ProbeLogFile(asked);
+    if (error == ERROR_SUCCESS) {
+        context.SetLogFile(asked);
+    } else {
+        const LogRefusal reason = error == ERROR_SHARING_VIOLATION ? LogRefusal::InUse : LogRefusal::CannotOpen;
+        context.SetRefusedLog({asked, reason, error});
+    }
+}
+
+CInstallLog& OpenInstallLog(const std::string& path) {
     std::optional<CInstallLog>& log = OpenLog::Get();
     if (log && (path.empty() || EqualsNoCase(path, log->GetPath()))) return *log;
     log.emplace(path.empty() ? GetAppContext().GetLogFile() : path);
-    if (deleteOld) DeleteFileA(log->GetPath().c_str());
     return *log;
+}
+
+CInstallLog& StartInstallLog(bool keepOld) {
+    CAppContext& context = GetAppContext();
+    if (keepOld) return OpenInstallLog(context.GetLogFile());
+    // Lines after an earlier run's would be taken for this run's, by the report and by whoever reads the log.
+    if (const DWORD error = RemoveOldLog(context.GetLogFile()); error != ERROR_SUCCESS) {
+        if (EqualsNoCase(context.GetLogFile(), DefaultLogFile())) {
+            context.SetLogAppend(true);
+        } else {
+            context.SetRefusedLog({context.GetLogFile(), LogRefusal::OldLogStays, error});
+            context.SetLogFile(DefaultLogFile());
+            if (RemoveOldLog(context.GetLogFile()) != ERROR_SUCCESS) context.SetLogAppend(true);
+        }
+    }
+    return OpenInstallLog(context.GetLogFile());
 }
 
 void CloseInstallLog() {

@@ -53,6 +53,8 @@ public:
 
     /// Also sets the run's start time. `querySpooler` is called only with debug lines on.
     void WriteLogHeader(SpoolerSnapshot (*querySpooler)()) const;
+    /// Where the log was asked to be and why it is not, when it is not. The header has it below its title.
+    void WriteLogRefusal() const;
     void WriteLogFinish() const;
 
     void WriteLogItemComplete(const LoggedItem& item) const;
@@ -83,9 +85,21 @@ private:
     bool debugLines_;
 };
 
+/// The log of a run whose scenario names none, and where a log goes that cannot be where it was asked for.
+inline constexpr char kDefaultLogFile[] = "INTQXN.LOG";
+
+/// Makes `asked` the run's log file when it can be opened for writing, or is a read-only file that `StartInstallLog`
+/// is to remove. A writer that holds it, such as another PC that writes a line, is waited for as long as the
+/// summary's lock waits. Otherwise, and when nothing is asked, the log file is the default one in the temporary
+/// folder, and the run context keeps why. `keepOld` is as for `StartInstallLog`.
+void ChooseLogFile(const std::string& asked, bool keepOld);
+
 /// The open log. Another path replaces it; without one, a log that is not open yet takes the run's log file.
-/// `deleteOld` applies only when a log is newly opened.
-CInstallLog& OpenInstallLog(const std::string& path = "", bool deleteOld = false);
+CInstallLog& OpenInstallLog(const std::string& path = "");
+/// Opens the run's log file for a run that begins, not one that goes on. Unless `keepOld`, the earlier file is removed
+/// first, also a read-only one; when it stays, the log falls back as `ChooseLogFile` says, and when even the default
+/// file stays, the run is appended to it below a separator.
+CInstallLog& StartInstallLog(bool keepOld);
 void CloseInstallLog();
 
 /// Appends the text and CR LF, creating the file where it is missing.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/csv.h"
 #include "base/file.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -16,20 +17,11 @@ constexpr int kRotatedFiles = 10;
 
 /// The lock is held until the handle is closed.
 KernelHandle LockSummaryFile(const std::string& folder) {
-    constexpr int kTries = 10;
-    constexpr DWORD kPauseMilliseconds = 100;
-    const std::string path = folder + "tvqz_logs.sem";
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        KernelHandle lock(
-            CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
-        if (lock || GetLastError() != ERROR_SHARING_VIOLATION) return lock;
-        Sleep(kPauseMilliseconds);
-    }
-    return {};
+    return OpenTakingTurns(folder + "tvqz_logs.sem", GENERIC_READ, 0, FILE_ATTRIBUTE_HIDDEN);
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
-    return Join(fields, ",") + "\r\n";
+    return JoinCsvLine(fields) + "\r\n";
 }
 
 std::string HeaderLine() {

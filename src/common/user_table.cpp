@@ -44,12 +44,12 @@ void CUserTable::LoadUserTable(std::string_view text, const RunIdentity& run) {
     UserTableMatch best = UserTableMatch::None;
     std::vector<std::string> header;
     std::vector<std::string> chosen;
-    const std::vector<std::string> lines = SplitLines(text);
-    for (size_t number = 0; number < lines.size(); ++number) {
-        if (lines[number].empty() || lines[number].starts_with('#')) continue;
-        auto fields = SplitCsvLine(lines[number]);
+    for (const std::string& line : SplitLines(text)) {
+        // Also above the header, which is the first other line: a table is often begun with a note.
+        if (line.starts_with('#') || Trim(line).empty()) continue;
+        auto fields = SplitCsvLine(line);
         if (!fields || fields->size() < kFewestFields) return;
-        if (number == 0) {
+        if (header.empty()) {
             header = std::move(*fields);
         } else if (const UserTableMatch match = MatchOfRow(*fields, run); match > best) {
             best = match;

@@ -51,6 +51,18 @@ TEST_CASE("the first of the best-fitting rows of the user table is chosen") {
     CHECK(CUserTable("C:\\missing.csv", {}).FindUserTableMatch() == UserTableMatch::FileMissing);
 }
 
+TEST_CASE("the user table's header is its first line that is not a comment or blank") {
+    const std::string header = "computer,user,address,$ROW$\r\n";
+    for (const std::string& text :
+         Strings{"# made by hand\r\n" + header + "PC1,,,chosen\r\n", "\r\n \t\r\n" + header + "PC1,,,chosen\r\n",
+                 header + "  \r\n\t\nPC1,,,chosen\n \n"}) {
+        CAPTURE(text);
+        const CUserTable table = TableOf(text);
+        CHECK(table.FindUserTableMatch() == UserTableMatch::Computer);
+        CHECK(table.ExpandUserTable("$ROW$") == "chosen");
+    }
+}
+
 TEST_CASE("user-table names are replaced once, whatever the length of their values") {
     const CUserTable table = TableOf("c,u,a,$LONGNAME$,$B$,$B$,$NONE$\nPC1,,,x,$LONGNAME$表,second\n");
     CHECK(table.ExpandUserTable("$LONGNAME$$B$") == "x$LONGNAME$表");

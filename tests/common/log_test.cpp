@@ -1,8 +1,12 @@
 #include <set>
 
+#include "base/csv.h"
 #include "base/file.h"
+#include "base/path.h"
 #include "base/registry.h"
 #include "base/text.h"
+#include "base/thread.h"
+#include "common/command_line.h"
 #include "common/error_record.h"
 #include "common/file_version.h"
 #include "common/install_log.h"
@@ -41,7 +45,7 @@ TEST_CASE("the log header lists the spooler only with debug lines on") {
                "||";
     };
     PutFile(context.GetLogFile(), "old\r\n");
-    OpenInstallLog("", true).WriteLogHeader(SomeSpooler);
+    StartInstallLog(false).WriteLogHeader(SomeSpooler);
     CHECK(TakeLog() == top() + "--- Add Drivers and Utilities Wizard ---|'Custom setup' was selected.||");
 
     REQUIRE(RegistryKey::Create(HKEY_LOCAL_MACHINE, "Software\\TARVO\\VRX\\KW\\LOG", KEY_WRITE)
@@ -56,6 +60,84 @@ TEST_CASE("the log header lists the spooler only with debug lines on") {
               "Printers : |    Printer : \tP|        Driver : \t\tD|        Language monitor : \tL|"
               "        Port : \t\tLPT1:|        Share name : \t\tS|||Ports : |    LPT1:||Port monitors : |    M||"
               "--- Add Drivers and Utilities Wizard ---|'Unattended install' was selected.||");
+}
+
+TEST_CASE("the log waits for another writer's line, and where it cannot be written, says where it was asked for") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    const std::string fallBack = context.GetTempFolder() + "INTQXN.LOG";
+    const std::string asked = folder + "PC1.log";
+    const auto choose = [&](const std::string& path) {
+        context.SetRefusedLog({});
+        ChooseLogFile(path, false);
+        return context.GetLogFile();
+    };
+    CHECK(choose("") == fallBack);
+    {
+        // Another PC that writes a line holds the file for a moment, as the log's own writer does.
+        KernelHandle writer = OpenForWriting(asked, OPEN_ALWAYS);
+        REQUIRE(writer);
+        const Thread release([&writer] {
+            Sleep(200);
+            writer.Reset();
+        });
+        CHECK(choose(asked) == asked);
+        REQUIRE(release.Wait());
+    }
+    CHECK(context.GetRefusedLog().reason == LogRefusal::None);
+
+    const KernelHandle writer = OpenForWriting(asked, OPEN_ALWAYS);
+    const struct {
+        std::string path;
+        std::string reason;
+    } refusals[] = {{asked, "Another program was using it.|    Error code=32"},
+                    {folder + "none\\PC1.log", "It could not be opened for writing.|    Error code=3"}};
+    for (const auto& [path, reason] : refusals) {
+        CAPTURE(path);
+        CHECK(choose(path) == fallBack);
+        StartInstallLog(false).WriteLogHeader(SomeSpooler);
+        CloseInstallLog();
+        CHECK(TakeLog().starts_with("Add Drivers and Utilities Wizard install log|The log file '" + path +
+                                    "' could not be used, so this run is logged here instead.|    " + reason +
+                                    "||Wizard version: "));
+    }
+}
+
+TEST_CASE("a log of its own is emptied first, and where the earlier log stays it goes elsewhere") {
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    const std::string fallBack = context.GetTempFolder() + "INTQXN.LOG";
+    const std::string asked = folder + "PC1.log";
+    const auto start = [&](bool keepOld) {
+        CloseInstallLog();
+        context.SetRefusedLog({});
+        context.SetLogFile(asked);
+        StartInstallLog(keepOld).WriteLogHeader(SomeSpooler);
+        return ReplaceAll(FileBytes(context.GetLogFile()), "\r\n", "|");
+    };
+    const std::string title = "Add Drivers and Utilities Wizard install log||Wizard version: ";
+    SetFileAttributesA(PutFile(asked, "earlier run\r\n").c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK(start(false).starts_with(title));
+    CHECK(context.GetLogFile() == asked);
+    PutFile(asked, "earlier run\r\n");
+    CHECK(start(true).starts_with("earlier run|" + title));
+
+    PutFile(fallBack, "earlier run elsewhere\r\n");
+    {
+        const KernelHandle reader = OpenForReading(asked);
+        CHECK(start(false).starts_with("Add Drivers and Utilities Wizard install log|The log file '" + asked +
+                                       "' could not be used, so this run is logged here instead.|    The log of an "
+                                       "earlier run there could not be deleted.|    Error code=32||Wizard version: "));
+        CHECK(context.GetLogFile() == fallBack);
+        CHECK(FileBytes(asked).starts_with("earlier run\r\n"));
+
+        // Where the default log stays too, the run is put below a separator, which the report begins after.
+        const KernelHandle otherReader = OpenForReading(fallBack);
+        const std::string log = start(false);
+        CHECK(Contains(log, "was selected.||**********|Add Drivers and Utilities Wizard install log|The log file '" +
+                                asked + "' could not be used"));
+        CHECK(context.GetLogAppend());
+    }
 }
 
 TEST_CASE("the finish block tells how the run ended") {
@@ -139,6 +221,21 @@ TEST_CASE("the summary is read-only between runs, waits for the lock and keeps t
     PutFile(summary, std::string(1'024'000, 'x'));
     CHECK(CSummaryLog().WriteSummaryRecord());
     CHECK(FileBytes(summary).ends_with("x" + record("OK") + "\r\n"));
+}
+
+TEST_CASE("a summary field that holds a comma or a quote is quoted, as CSV readers expect") {
+    GetCommandLineInfo().Parse(Strings{"-duplication", "表\"x\""});
+    const std::string folder = StartRun();
+    CAppContext& context = GetAppContext();
+    context.SetRunStartTime("T");
+    context.SetLogFile(folder + "logs, 2008\\PC.log");
+    REQUIRE(CreateFolders(FolderOf(context.GetLogFile())));
+    CHECK(CSummaryLog().WriteSummaryRecord());
+    const Strings lines = SplitLines(FileBytes(FolderOf(context.GetLogFile()) + "tvqz_summ.csv"));
+    REQUIRE(lines.size() == 2);
+    CHECK(lines[0] == kSummaryHeader);
+    CHECK(lines[1] == "T," + context.GetMachineName() + ",\"表\"\"x\"\"\",NG,\"" + context.GetLogFile() + "\"");
+    CHECK(SplitCsvLine(lines[1]) == Strings{"T", context.GetMachineName(), "表\"x\"", "NG", context.GetLogFile()});
 }
 
 TEST_CASE("eight processes append to one summary across a rotation") {

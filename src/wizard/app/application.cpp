@@ -50,8 +50,9 @@ bool CheckDisplayAndOs() {
 void StartLog() {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
-    const CInstallLog& log = OpenInstallLog(context.GetLogFile(), !context.GetLogAppend() && !continued);
+    const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
     if (continued) {
+        log.WriteLogRefusal();
         context.SetRunStartTime(
             ReadProfileValue(MakeFullPath(context.GetScenarioPath()), "Generic", "Time").value_or(""));
     } else {

@@ -7,6 +7,7 @@
 #include "common/command_line.h"
 #include "common/environment.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/os_version.h"
 #include "common/placeholders.h"
@@ -95,15 +96,10 @@ void LoadUserTableSetting() {
     if (!path.empty()) GetAppContext().SetUserTableCsvPath(MakeFullPath(path));
 }
 
-void LoadLogFileSetting() {
-    CAppContext& context = GetAppContext();
-    context.SetLogFile(context.GetTempFolder() + "INTQXN.LOG");
+/// The scenario's log file, made absolute; empty when it names none.
+std::string LogFileSetting() {
     const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
-    if (wanted.empty()) return;
-    const std::string path = MakeFullPath(wanted);
-    const KernelHandle probe(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (probe) context.SetLogFile(path);
+    return wanted.empty() ? "" : MakeFullPath(wanted);
 }
 
 void LoadRunSettings() {
@@ -155,9 +151,11 @@ bool CheckProgramFiles() {
 bool LoadAndCheckSettings() {
     CAppContext& context = GetAppContext();
     LoadUserTableSetting();
-    LoadLogFileSetting();
+    const std::string logFile = LogFileSetting();
     context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     LoadRunSettings();
+    // Whether the earlier log is kept decides whether a read-only one is in the way.
+    ChooseLogFile(logFile, context.GetLogAppend() || context.GetRunFlags().continued);
     // The language file comes first, because without it no other error has a text.
     return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckUserTable() &&
            CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();

@@ -1,6 +1,7 @@
 // Runs on a machine that is out of order.
 #include "base/file.h"
 #include "base/path.h"
+#include "base/system.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
 #include "e2e/wizard/window_refusal.h"
@@ -76,6 +77,45 @@ TEST_CASE("a log that cannot be written stops no install and no report") {
     CHECK(Finish(image.StartWizard()) == 0);
     CHECK(Calls() == Strings{"A", "C"});
     CHECK(FileBytes("C:\\logs") == "a file");
+}
+
+TEST_CASE("a log on a share keeps no earlier run, and where it must move it says where it was asked for") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario("LogFile=C:\\share\\%MACHINE%.log\nLogSummary=ON\n" + App("A"));
+    const std::string asked = "C:\\share\\" + ComputerName() + ".log";
+    const std::string title = "Add Drivers and Utilities Wizard install log|";
+    const std::string moved = "The log file '" + asked + "' could not be used, so this run is logged here instead.|";
+    const struct {
+        const char* name;
+        std::function<KernelHandle()> hold;
+        DWORD attributes;
+        std::string log;
+        std::string begins;
+    } cases[] = {
+        {"read-only", [] { return KernelHandle(); }, FILE_ATTRIBUTE_READONLY, asked, title + "|Wizard version: "},
+        {"open elsewhere", [&] { return OpenForReading(asked); }, FILE_ATTRIBUTE_NORMAL, TempFolder() + "INTQXN.LOG",
+         title + moved + "    The log of an earlier run there could not be deleted.|    Error code=32||"},
+        {"written by another PC", [&] { return OpenForWriting(asked, OPEN_ALWAYS); }, FILE_ATTRIBUTE_NORMAL,
+         TempFolder() + "INTQXN.LOG", title + moved + "    Another program was using it.|    Error code=32||"},
+    };
+    for (const auto& [name, hold, attributes, log, begins] : cases) {
+        CAPTURE(std::string(name));
+        RemoveTree("C:\\share");
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        SetFileAttributesA(PutFile(asked, "An earlier run\r\n").c_str(), attributes);
+        {
+            const KernelHandle holder = hold();
+            CHECK(Finish(image.StartWizard()) == 0);
+        }
+        const std::string text = ReplaceAll(FileBytes(log), "\r\n", "|");
+        CHECK_MESSAGE(text.starts_with(begins), text);
+        CHECK(Contains(text, "'A' was installed."));
+        if (log != asked) CHECK(FileBytes(asked) == "An earlier run\r\n");
+        const Strings summary = SplitLines(FileBytes(FolderOf(log) + "tvqz_summ.csv"));
+        REQUIRE(summary.size() == 2);
+        CHECK(summary[1].ends_with(",OK," + log));
+    }
 }
 
 TEST_CASE("without a usable temporary folder, only what needs a file there fails") {

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "base/system.h"
@@ -12,6 +14,43 @@ using namespace kw::test;
 namespace {
 
 const std::string kScenario = "-file ..\\Scenario.ini";
+
+template <typename Record>
+Record ReadRecord(const std::string& bytes, size_t offset) {
+    Record record{};
+    REQUIRE(offset + sizeof record <= bytes.size());
+    std::memcpy(&record, bytes.data() + offset, sizeof record);
+    return record;
+}
+
+/// The DLLs that a program or DLL imports at load time, as its import table names them.
+Strings ImportedLibraries(const std::string& path) {
+    const std::string bytes = FileBytes(path);
+    const size_t signature = ReadRecord<IMAGE_DOS_HEADER>(bytes, 0).e_lfanew;
+    const auto file = ReadRecord<IMAGE_FILE_HEADER>(bytes, signature + sizeof(DWORD));
+    const size_t optional = signature + sizeof(DWORD) + sizeof file;
+    const IMAGE_DATA_DIRECTORY imports =
+        ReadRecord<WORD>(bytes, optional) == IMAGE_NT_OPTIONAL_HDR64_MAGIC
+            ? ReadRecord<IMAGE_OPTIONAL_HEADER64>(bytes, optional).DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT]
+            : ReadRecord<IMAGE_OPTIONAL_HEADER32>(bytes, optional).DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const auto offsetOf = [&](DWORD address) {
+        for (size_t i = 0; i < file.NumberOfSections; ++i) {
+            const auto section = ReadRecord<IMAGE_SECTION_HEADER>(
+                bytes, optional + file.SizeOfOptionalHeader + i * sizeof(IMAGE_SECTION_HEADER));
+            if (address >= section.VirtualAddress && address < section.VirtualAddress + section.SizeOfRawData)
+                return size_t{address - section.VirtualAddress + section.PointerToRawData};
+        }
+        FAIL("no section holds the address ", address);
+        return size_t{0};
+    };
+
+    Strings names;
+    for (size_t entry = offsetOf(imports.VirtualAddress);; entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto descriptor = ReadRecord<IMAGE_IMPORT_DESCRIPTOR>(bytes, entry);
+        if (descriptor.Name == 0) return names;
+        names.emplace_back(bytes.c_str() + offsetOf(descriptor.Name));
+    }
+}
 
 }  // namespace
 
@@ -50,6 +89,17 @@ TEST_CASE("a missing file of the image, and Windows 7, are refused with their me
     // This error would have no text, so the other is shown.
     image.PutScenario("UserTableCSV=missing.csv\n" + App("A"));
     CheckRefusal(image, kScenario, "ファイルの読み込みに失敗しました。'" + image.Kitwrt() + "RES\\KWRESENG.IRC'");
+}
+
+TEST_CASE("the programs need no IP helper to load, which Windows 95 may lack") {
+    const Image image;
+    for (const std::string& program : {image.Kitwrt() + "KWQZ.exe", image.Kitwrt() + "KWAddport.dll",
+                                       image.Kitwrt() + "Wipewell.exe", image.Root() + "QZSetup.exe"}) {
+        CAPTURE(program);
+        const Strings libraries = ImportedLibraries(program);
+        CHECK(ListContainsNoCase(libraries, "KERNEL32.dll"));
+        CHECK_FALSE(ListContainsNoCase(libraries, "iphlpapi.dll"));
+    }
 }
 
 TEST_CASE("a screen below VGA is refused (632x480 screen)") {
