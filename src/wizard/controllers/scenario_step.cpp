@@ -62,7 +62,9 @@ LRESULT CScenarioStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CScenarioStep::OnScenarioRun() {
     CAppContext& context = GetAppContext();
-    const bool agreedBeforeReboot = context.GetRunFlags().continued && !context.GetRunFlags().duplication;
+    // Whatever account or launcher it comes through, a continued run was agreed to before the reboot, and a Cancel
+    // here would lose what remains.
+    const bool agreedBeforeReboot = context.GetRunFlags().continued;
     context.ReadSilentInstallSettings();
     // Only once, since a second move can change the order again, and the licence page lists the items in it.
     GetInstallList().MoveDependentInstallItemsLast();

@@ -47,20 +47,34 @@ void CheckNothingIsRegistered() {
     CHECK(OpenRunKeys() == 0);
 }
 
+enum class License { Skipped, Agreed };
+
 /// Runs a scenario with an alternate account up to its notice of the reboot, and ends the wizard there.
-void RunUpToReboot(const Image& image) {
+void RunUpToReboot(const Image& image, License license = License::Skipped, const std::string& moreKeys = "") {
     std::string user;
     REQUIRE(ScrambleText("admin", user) == S_OK);
     image.UseTwin();
-    image.SkipLicense();
-    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + App("A", "/report 20000 0") + App("B"));
+    if (license == License::Skipped) image.SkipLicense();
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + moreKeys + App("A", "/report 20000 0") +
+                      App("B"));
     const Process wizard = image.StartWizard("-file ..\\Scenario.ini -duplication");
+    if (license == License::Agreed) AgreeToLicense();
     WaitForMessageBox(kRebootNotice);
     CHECK(ReadAuthority().username == user);
 }
 
-Process StartContinuation(const Image& image) {
-    return image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -continue");
+/// On Vista as the launcher starts it after the reboot; elsewhere as the registration does, and then the wizard
+/// moves to the stored account by itself.
+Process StartContinuation(const Image& image, const std::string& version = "winxp") {
+    const std::string switches = version == "vista" ? " -duplication -continue" : " -continue";
+    return image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + switches);
+}
+
+/// Finishes a continued run of `RunUpToReboot` in whichever process it went on.
+void FinishContinuation() {
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "B"});
+    CheckNothingIsRegistered();
 }
 
 }  // namespace
@@ -132,6 +146,17 @@ TEST_CASE("a continued run goes to the stored account, which takes the registrat
     CHECK(ReadRecordedLogons().command.commandLine.ends_with("\" -continue"));
     CHECK(Calls() == Strings{"A", "B"});
     CheckNothingIsRegistered();
+}
+
+TEST_CASE("a continued run shows no licence page, from the launcher on Vista or under the stored account on XP") {
+    for (const std::string version : {"vista", "winxp"}) {
+        CAPTURE(version);
+        const Image image;
+        SetWindowsVersion(version);
+        RunUpToReboot(image, License::Agreed);
+        const Process continued = StartContinuation(image, version);
+        FinishContinuation();
+    }
 }
 
 TEST_CASE("a continued run that is declined or has lost its scenario still takes the registration back") {
