@@ -11,14 +11,29 @@
 
 namespace kw {
 
+namespace {
+
+/// A continued run keeps its registration through the checks of the start-up, so that the next logon tries again
+/// when one of them fails. It is taken back here, where this process either installs or ends the run for good.
+void EndContinuation() {
+    if (GetAppContext().GetRunFlags().continued) RemoveContinuation();
+}
+
+}  // namespace
+
 void CScenarioStep::Start() {
     for (const auto check : {LoadScenario, SwitchAccount, RequireAdministrator}) {
         const std::optional<ExitCode> end = check();
         if (!end) continue;
-        // Done means that an instance under the other account has taken over, and it needs the image.
-        if (end != ExitCode::Done) LaunchWipewell(WipeMode::Now);
+        // Done means that an instance under the other account has taken over, and it needs the image and the
+        // registration.
+        if (end != ExitCode::Done) {
+            EndContinuation();
+            LaunchWipewell(WipeMode::Now);
+        }
         return CloseMainWindow(*end);
     }
+    EndContinuation();
     GetAppContext().SetAgreeSla(ReadCatalogSetting("AgreeSLA"));
     Post(WM_KW_SCENARIORUN);
 }
