@@ -48,8 +48,9 @@ std::optional<ExitCode> CScenarioStep::LoadScenario() {
 
 std::optional<ExitCode> CScenarioStep::SwitchAccount() {
     const CAppContext& context = GetAppContext();
+    // The start-up of a continued run may have been refused the stored account already, and the user's answer holds.
     if (GetOsVersionInfo().GetOsKind() != OsKind::Win2k || context.GetRunFlags().duplication ||
-        !context.IsAnotherAuthority()) {
+        !context.IsAnotherAuthority() || context.KeepsCurrentAccount()) {
         return {};
     }
     if (context.GetAuthority().user.empty()) {

@@ -164,7 +164,7 @@ TEST_CASE("a continued run shows no licence page, from the launcher on Vista or 
     }
 }
 
-TEST_CASE("a continued run that is declined takes the registration back") {
+TEST_CASE("a continued run asks once whether to go on without the stored account, and a No takes it all back") {
     const Image image;
     RunUpToReboot(image);
     REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
@@ -172,6 +172,14 @@ TEST_CASE("a continued run that is declined takes the registration back") {
     WaitForMessageBox("could not be started as").PressAndClose(IDNO);
     CHECK(declined.WaitForExit() == 1223);
     CheckNothingIsRegistered();
+
+    RemoveEntry(kCallsFile);
+    RunUpToReboot(image);
+    const DWORD logons = ReadRecordedLogons().count;
+    const Process accepted = StartContinuation(image);
+    WaitForMessageBox("could not be started as").PressAndClose(IDYES);
+    FinishContinuation();
+    CHECK(ReadRecordedLogons().count == logons + 1);
 }
 
 TEST_CASE("a continued run that fails a check of its start keeps its registration for the next logon") {
