@@ -179,6 +179,10 @@ public:
     void SetRunSuccessful(bool successful) { runSuccessful_ = successful; }
     const std::string& GetRunStartTime() const { return startTime_; }
     void SetRunStartTime(std::string time) { startTime_ = std::move(time); }
+    /// Whether the user chose to go on under the current account when the alternate one could not be used. The
+    /// answer holds for the rest of this process.
+    bool KeepsCurrentAccount() const { return keepsCurrentAccount_; }
+    void SetKeepsCurrentAccount() { keepsCurrentAccount_ = true; }
 
 private:
     std::string programFolder_;
@@ -236,6 +240,7 @@ private:
     bool fromStartDialog_ = false;
     bool runSuccessful_ = false;
     std::string startTime_;
+    bool keepsCurrentAccount_ = false;
 };
 
 CAppContext& GetAppContext();

@@ -113,8 +113,11 @@ bool CKitwrightApp::InitChecks() {
         context.SetExitCode(*end);
         return false;
     }
-    const bool passed =
-        (context.GetRunFlags().duplication || ClaimSingleInstance(instanceMutex_)) && CheckDisplayAndOs();
+    // The instance that started this one under another account holds the guard until it has closed, which takes
+    // it a moment. Any other holder is an install that runs, and this one must not run beside it.
+    constexpr DWORD kStarterCloseMilliseconds = 5000;
+    const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
+    const bool passed = ClaimSingleInstance(instanceMutex_, patience) && CheckDisplayAndOs();
     if (!passed) context.SetExitCode(ExitCode::Failed);
     return passed;
 }

@@ -28,14 +28,21 @@ void ActivateRunningInstance() {
 
 }  // namespace
 
-bool ClaimSingleInstance(KernelHandle& mutex) {
+bool ClaimSingleInstance(KernelHandle& mutex, DWORD patience) {
+    constexpr DWORD kRetryMilliseconds = 100;
     // Only a terminal server has sessions to span, and other systems before Windows 2000 refuse the backslash.
     const char* name = IsTerminalServer() ? "Global\\TARVO_KITWRIGHT" : "TARVO_KITWRIGHT";
-    SetLastError(ERROR_SUCCESS);
-    mutex = KernelHandle(CreateMutexA(nullptr, FALSE, name));
-    // Access is denied when the mutex is another user's.
-    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED) return true;
-    mutex.Reset();
+    const DWORD start = GetTickCount();
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        mutex = KernelHandle(CreateMutexA(nullptr, FALSE, name));
+        // Access is denied when the mutex is another user's.
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED) return true;
+        // Our handle would keep the mutex alive after the other instance has gone.
+        mutex.Reset();
+        if (GetTickCount() - start >= patience) break;
+        Sleep(kRetryMilliseconds);
+    }
     ActivateRunningInstance();
     return false;
 }

@@ -186,8 +186,9 @@ std::optional<ExitCode> LoadStartupSettings() {
 
     if (context.GetRunFlags().continued) {
         const std::optional<ExitCode> end = Resume();
-        // After a relaunch this is left to the new instance, which has the rights for it.
-        if (end != ExitCode::Done) RemoveContinuation();
+        // A No ends the run for good. Otherwise the registration stays until the run has really started, by the
+        // scenario's controller, here or in the instance under the stored account.
+        if (end == ExitCode::Cancelled) RemoveContinuation();
         if (end) return end;
     }
     if (!LoadAndCheckSettings()) return ExitCode::Failed;

@@ -74,8 +74,9 @@ Relaunch RelaunchAs(Credentials account) {
         Quote(ProgramPath()) + " -file " + QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
         QuoteArgument(context.GetRunUserName()) + (context.GetRunFlags().continued ? " -continue" : "");
     if (RunAsUser(account, command)) return Relaunch::Started;
-    return AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC) ? Relaunch::GoOnAsCurrentUser
-                                                                      : Relaunch::Declined;
+    if (!AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC)) return Relaunch::Declined;
+    GetAppContext().SetKeepsCurrentAccount();
+    return Relaunch::GoOnAsCurrentUser;
 }
 
 }  // namespace kw

@@ -19,7 +19,8 @@ std::optional<Credentials> ReadStoredAccount();
 
 enum class Relaunch { Started, GoOnAsCurrentUser, Declined };
 
-/// Starts the same scenario run under the account. When that fails, asks whether to go on without it.
+/// Starts the same scenario run under the account. When that fails, asks whether to go on without it; a Yes is kept
+/// in the run context, so that the question is not asked again.
 [[nodiscard]] Relaunch RelaunchAs(Credentials account);
 
 }  // namespace kw

@@ -11,14 +11,29 @@
 
 namespace kw {
 
+namespace {
+
+/// A continued run keeps its registration through the checks of the start-up, so that the next logon tries again
+/// when one of them fails. It is taken back here, where this process either installs or ends the run for good.
+void EndContinuation() {
+    if (GetAppContext().GetRunFlags().continued) RemoveContinuation();
+}
+
+}  // namespace
+
 void CScenarioStep::Start() {
     for (const auto check : {LoadScenario, SwitchAccount, RequireAdministrator}) {
         const std::optional<ExitCode> end = check();
         if (!end) continue;
-        // Done means that an instance under the other account has taken over, and it needs the image.
-        if (end != ExitCode::Done) LaunchWipewell(WipeMode::Now);
+        // Done means that an instance under the other account has taken over, and it needs the image and the
+        // registration.
+        if (end != ExitCode::Done) {
+            EndContinuation();
+            LaunchWipewell(WipeMode::Now);
+        }
         return CloseMainWindow(*end);
     }
+    EndContinuation();
     GetAppContext().SetAgreeSla(ReadCatalogSetting("AgreeSLA"));
     Post(WM_KW_SCENARIORUN);
 }
@@ -33,8 +48,9 @@ std::optional<ExitCode> CScenarioStep::LoadScenario() {
 
 std::optional<ExitCode> CScenarioStep::SwitchAccount() {
     const CAppContext& context = GetAppContext();
+    // The start-up of a continued run may have been refused the stored account already, and the user's answer holds.
     if (GetOsVersionInfo().GetOsKind() != OsKind::Win2k || context.GetRunFlags().duplication ||
-        !context.IsAnotherAuthority()) {
+        !context.IsAnotherAuthority() || context.KeepsCurrentAccount()) {
         return {};
     }
     if (context.GetAuthority().user.empty()) {
@@ -62,7 +78,9 @@ LRESULT CScenarioStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CScenarioStep::OnScenarioRun() {
     CAppContext& context = GetAppContext();
-    const bool agreedBeforeReboot = context.GetRunFlags().continued && !context.GetRunFlags().duplication;
+    // Whatever account or launcher it comes through, a continued run was agreed to before the reboot, and a Cancel
+    // here would lose what remains.
+    const bool agreedBeforeReboot = context.GetRunFlags().continued;
     context.ReadSilentInstallSettings();
     // Only once, since a second move can change the order again, and the licence page lists the items in it.
     GetInstallList().MoveDependentInstallItemsLast();

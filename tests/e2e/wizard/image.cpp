@@ -1,5 +1,7 @@
 #include "e2e/wizard/image.h"
 
+#include <tlhelp32.h>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -80,6 +82,16 @@ Process WaitForWizard() {
     DWORD id = 0;
     REQUIRE(WaitUntil([&] { return GetWindowThreadProcessId(FindWindowA(kMainFrameClass, nullptr), &id) != 0; }));
     return Process(id);
+}
+
+size_t CountWizards() {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    REQUIRE(snapshot);
+    size_t count = 0;
+    PROCESSENTRY32 entry{sizeof entry};
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more; more = Process32Next(snapshot.Get(), &entry))
+        count += lstrcmpiA(entry.szExeFile, "KWQZ.exe") == 0;
+    return count;
 }
 
 void AgreeToLicense() {

@@ -53,6 +53,8 @@ void CheckRefusal(const Image& image, const std::string& arguments, const std::s
 
 /// The wizard whose main frame is open.
 Process WaitForWizard();
+/// How many wizards run just now, whether or not they have a window.
+size_t CountWizards();
 void AgreeToLicense();
 DialogDriver WaitForFinishPage();
 /// Reads the report if the page insists, presses Finish and returns the exit code.

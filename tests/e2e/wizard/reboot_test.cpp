@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "base/file.h"
 #include "base/path.h"
@@ -47,20 +48,38 @@ void CheckNothingIsRegistered() {
     CHECK(OpenRunKeys() == 0);
 }
 
+enum class License { Skipped, Agreed };
+
 /// Runs a scenario with an alternate account up to its notice of the reboot, and ends the wizard there.
-void RunUpToReboot(const Image& image) {
+void RunUpToReboot(const Image& image, License license = License::Skipped, const std::string& moreKeys = "") {
     std::string user;
     REQUIRE(ScrambleText("admin", user) == S_OK);
     image.UseTwin();
-    image.SkipLicense();
-    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + App("A", "/report 20000 0") + App("B"));
+    if (license == License::Skipped) image.SkipLicense();
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + moreKeys + App("A", "/report 20000 0") +
+                      App("B"));
     const Process wizard = image.StartWizard("-file ..\\Scenario.ini -duplication");
+    if (license == License::Agreed) AgreeToLicense();
     WaitForMessageBox(kRebootNotice);
     CHECK(ReadAuthority().username == user);
 }
 
-Process StartContinuation(const Image& image) {
-    return image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -continue");
+/// On Vista as the launcher starts it after the reboot; elsewhere as the registration does, and then the wizard
+/// moves to the stored account by itself.
+Process StartContinuation(const Image& image, const std::string& version = "winxp") {
+    const std::string switches = version == "vista" ? " -duplication -continue" : " -continue";
+    return image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + switches);
+}
+
+bool IsStillRegistered(const std::string& version) {
+    return !StartValue(version == "vista" ? kRunKey : kRunOnceKey).empty() && ReadAuthority().anotherAuthority == "ON";
+}
+
+/// Finishes a continued run of `RunUpToReboot` in whichever process it went on.
+void FinishContinuation() {
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "B"});
+    CheckNothingIsRegistered();
 }
 
 }  // namespace
@@ -163,7 +182,18 @@ TEST_CASE("a continued run goes to the stored account, which takes the registrat
     CheckNothingIsRegistered();
 }
 
-TEST_CASE("a continued run that is declined or has lost its scenario still takes the registration back") {
+TEST_CASE("a continued run shows no licence page, from the launcher on Vista or under the stored account on XP") {
+    for (const std::string version : {"vista", "winxp"}) {
+        CAPTURE(version);
+        const Image image;
+        SetWindowsVersion(version);
+        RunUpToReboot(image, License::Agreed);
+        const Process continued = StartContinuation(image, version);
+        FinishContinuation();
+    }
+}
+
+TEST_CASE("a continued run asks once whether to go on without the stored account, and a No takes it all back") {
     const Image image;
     RunUpToReboot(image);
     REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
@@ -172,16 +202,55 @@ TEST_CASE("a continued run that is declined or has lost its scenario still takes
     CHECK(declined.WaitForExit() == 1223);
     CheckNothingIsRegistered();
 
-    SetWindowsVersion("vista");
+    RemoveEntry(kCallsFile);
     RunUpToReboot(image);
-    CHECK((StartValue(kRunKey).ends_with(" -continue") && StartValue(kRunOnceKey).empty() && OpenRunKeys() == 0));
-    REQUIRE(RemoveEntry(TempFolder() + "_Scenario.ini"));
-    PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe\n");
-    const Process lost =
-        image.StartWizard("-file " + Quote(TempFolder() + "_Scenario.ini") + " -duplication -continue");
-    WaitForMessageBox("_Scenario.ini").PressAndClose(IDOK);
-    CHECK(lost.WaitForExit() == 1003);
-    CheckNothingIsRegistered();
+    const DWORD logons = ReadRecordedLogons().count;
+    const Process accepted = StartContinuation(image);
+    WaitForMessageBox("could not be started as").PressAndClose(IDYES);
+    FinishContinuation();
+    CHECK(ReadRecordedLogons().count == logons + 1);
+}
+
+TEST_CASE("a continued run that fails a check of its start keeps its registration for the next logon") {
+    for (const std::string version : {"vista", "winxp"}) {
+        CAPTURE(version);
+        const Image image;
+        SetWindowsVersion(version);
+        const std::string users = PutFile(image.Root() + "users.csv", "c,u,a\n@default@,,\n");
+        RunUpToReboot(image, License::Skipped, "UserTableCSV=..\\users.csv\n");
+        const std::string scenario = TempFolder() + "_Scenario.ini";
+        const std::string library = image.Kitwrt() + "KWAddport.dll";
+        const auto moved = [](const std::string& path) { return path + ".away"; };
+        const auto move = [](const std::string& from, const std::string& to) {
+            REQUIRE(MoveFileA(from.c_str(), to.c_str()));
+        };
+        const struct {
+            std::string message;
+            std::function<void()> make, mend;
+        } faults[] = {
+            {"could not be opened", [&] { move(users, moved(users)); }, [&] { move(moved(users), users); }},
+            {"KWADDPORT.DLL", [&] { move(library, moved(library)); }, [&] { move(moved(library), library); }},
+            {"_Scenario.ini", [&] { move(scenario, moved(scenario)); }, [&] { move(moved(scenario), scenario); }},
+        };
+        for (const auto& [message, make, mend] : faults) {
+            CAPTURE(message);
+            make();
+            const Process continued = StartContinuation(image, version);
+            WaitForMessageBox(message).PressAndClose(IDOK);
+            CHECK(WaitUntil([] { return CountWizards() == 0; }));
+            CHECK(IsStillRegistered(version));
+            mend();
+        }
+        // Another install holds the guard.
+        KernelHandle guard(CreateMutexA(nullptr, FALSE, "TARVO_KITWRIGHT"));
+        const Process continued = StartContinuation(image, version);
+        CHECK(WaitUntil([] { return CountWizards() == 0; }));
+        CHECK(IsStillRegistered(version));
+        guard.Reset();
+
+        const Process next = StartContinuation(image, version);
+        FinishContinuation();
+    }
 }
 
 TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {

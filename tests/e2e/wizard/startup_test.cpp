@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "base/file.h"
 #include "base/path.h"
@@ -108,20 +109,28 @@ TEST_CASE("a screen below VGA is refused (632x480 screen)") {
     CheckRefusal(image, kScenario, "640 x 480");
 }
 
-TEST_CASE("a second instance leaves the first alone, unless it is a duplication (640x480 screen)") {
+TEST_CASE("a second instance leaves the first alone, also one started for a user (640x480 screen)") {
     const Image image;
     image.PutScenario("LogFile=no such folder\\a.log\n" + App("A"));
     const Process first = image.StartWizard();
     const DialogDriver page = WaitForDialog(IDC_AGREE);
     const std::string log = LogText();
     CHECK(image.StartWizard().WaitForExit() == 1003);
+    CHECK(image.StartWizard(kScenario + " -duplication 能").WaitForExit() == 1003);
     CHECK(LogText() == log);
 
-    const Process duplicate = image.StartWizard(kScenario + " -duplication 能");
-    CHECK(WaitUntil([] { return Contains(ReadFileBytes(TempFolder() + "INTQXN.LOG").value_or(""), "User: 能"); }));
-    duplicate.Kill();
+    // One that another instance started for a user waits a moment for that one to close. It tries the log file
+    // just before it asks for the guard.
+    const std::string successorLog = TempFolder() + "successor.log";
+    image.PutScenario("LogFile=" + successorLog + "\n" + App("A"));
+    const Process successor = image.StartWizard(kScenario + " -duplication 能");
+    REQUIRE(WaitUntil([&] { return PathExists(successorLog); }));
     page.Press(IDC_CANCEL);
     CHECK(first.WaitForExit() == 1223);
+    AgreeToLicense();
+    CHECK(Finish(successor) == 0);
+    CHECK(Calls() == Strings{"A"});
+    CHECK(Contains(FileBytes(successorLog), "User: 能"));
 }
 
 TEST_CASE("a user without administrator rights installs nothing") {
@@ -160,4 +169,38 @@ TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
     image.PutScenario("AnotherAuthority=ON\n" + App("A"));
     CHECK(answer("does not name a user", IDNO).WaitForExit() == 1223);
     CHECK(Calls() == Strings{"A", "A"});
+}
+
+TEST_CASE("two starts install once, by the launcher on Vista and through the alternate account on XP") {
+    const Image image;
+    image.UseTwin();
+    std::string user;
+    REQUIRE(ScrambleText("管理者", user) == S_OK);
+    const auto installOnce = [&](const Process& first, const std::function<void()>& startAgain) {
+        WaitForDialog(IDC_AGREE);
+        startAgain();
+        CHECK(CountWizards() == 1);
+        AgreeToLicense();
+        CHECK(Finish(first) == 0);
+        CHECK(Calls() == Strings{"A"});
+        RemoveEntry(kCallsFile);
+    };
+
+    // Here the launcher gives every wizard the switch, and does not wait for it.
+    SetWindowsVersion("vista");
+    image.PutScenario(App("A"));
+    installOnce(image.Launch(), [&] {
+        CHECK(Process(image.Root() + "QZSetup.exe", "", "C:\\").WaitForExit() == 0);
+        REQUIRE(WaitUntil([] { return CountWizards() == 2; }));
+        REQUIRE(WaitUntil([] { return CountWizards() == 1; }));
+    });
+
+    // Here the wizard starts itself again under the account, with the switch, as the launcher starts it.
+    SetWindowsVersion("winxp");
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\n" + App("A"));
+    CHECK(image.StartWizard().WaitForExit() == 0);
+    installOnce(Process(WaitForDialog(IDC_AGREE).ProcessId()), [&] {
+        CHECK(image.StartWizard().WaitForExit() == 1003);
+        CHECK(ReadRecordedLogons().count == 1);
+    });
 }
