@@ -1,6 +1,9 @@
 #include "base/file.h"
 
+#include <utility>
+
 #include "base/path.h"
+#include "base/system.h"
 #include "base/text.h"
 
 namespace kw {
@@ -14,11 +17,77 @@ bool IsMissingError(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+bool IsEnteredFolder(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool RemoveBranch(const std::string& path, DWORD attributes, bool (*remove)(const std::string&)) {
     bool complete = true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (IsEnteredFolder(attributes)) {
         for (const FolderEntry& entry : ListFolder(path).value_or(std::vector<FolderEntry>())) {
             complete &= RemoveBranch(JoinPath(path, entry.name), entry.attributes, remove);
+        }
+    }
+    return remove(path) && complete;
+}
+
+/// Windows 9x has these as stubs at best, so a static import could keep a program from loading there.
+struct WideFileFunctions {
+    decltype(&GetFileAttributesW) getAttributes;
+    decltype(&SetFileAttributesW) setAttributes;
+    decltype(&FindFirstFileW) findFirst;
+    decltype(&FindNextFileW) findNext;
+    decltype(&DeleteFileW) deleteFile;
+    decltype(&RemoveDirectoryW) removeFolder;
+};
+
+/// Nothing on Windows 9x. Kernel32 stays loaded for as long as the process lives.
+const WideFileFunctions* WideFiles() {
+    static const WideFileFunctions functions = [] {
+        const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+        const auto find = [&]<typename Function>(Function& function, const char* name) {
+            function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name)));
+        };
+        WideFileFunctions found{};
+        if (!IsNtPlatform()) return found;
+        find(found.getAttributes, "GetFileAttributesW");
+        find(found.setAttributes, "SetFileAttributesW");
+        find(found.findFirst, "FindFirstFileW");
+        find(found.findNext, "FindNextFileW");
+        find(found.deleteFile, "DeleteFileW");
+        find(found.removeFolder, "RemoveDirectoryW");
+        return found;
+    }();
+    const bool complete = functions.getAttributes && functions.setAttributes && functions.findFirst &&
+                          functions.findNext && functions.deleteFile && functions.removeFolder;
+    return complete ? &functions : nullptr;
+}
+
+/// With "\\?\" the system takes the path as it stands, without MAX_PATH; so it must be absolute and resolved.
+std::wstring LongPath(const std::string& absolute) {
+    if (absolute.starts_with("\\\\?\\")) return ToWide(absolute);
+    if (absolute.starts_with("\\\\")) return L"\\\\?\\UNC\\" + ToWide(absolute.substr(2));
+    return L"\\\\?\\" + ToWide(absolute);
+}
+
+std::vector<std::pair<std::wstring, DWORD>> ListWideFolder(const WideFileFunctions& files, const std::wstring& folder) {
+    std::vector<std::pair<std::wstring, DWORD>> entries;
+    WIN32_FIND_DATAW found;
+    const FindHandle search(files.findFirst((folder + L"\\*").c_str(), &found));
+    if (!search) return entries;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") entries.emplace_back(name, found.dwFileAttributes);
+    } while (files.findNext(search.Get(), &found));
+    return entries;
+}
+
+bool RemoveWideBranch(const WideFileFunctions& files, const std::wstring& path, DWORD attributes,
+                      bool (*remove)(const std::wstring&)) {
+    bool complete = true;
+    if (IsEnteredFolder(attributes)) {
+        for (const auto& [name, entryAttributes] : ListWideFolder(files, path)) {
+            complete &= RemoveWideBranch(files, path + L"\\" + name, entryAttributes, remove);
         }
     }
     return remove(path) && complete;
@@ -151,13 +220,30 @@ bool RemoveEntry(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str());
 }
 
-bool RemoveTree(const std::string& root, bool (*remove)(const std::string&)) {
+bool RemoveEntry(const std::wstring& path) {
+    const WideFileFunctions* files = WideFiles();
+    if (!files) return false;
+    const DWORD attributes = files->getAttributes(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissingError(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_READONLY) files->setAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? files->removeFolder(path.c_str())
+                                                   : files->deleteFile(path.c_str());
+}
+
+bool RemoveTree(const std::string& root, const EntryRemoval& removal) {
     // With a trailing backslash the system would look through a link.
     const std::string path = WithoutBackslash(AbsolutePath(root));
     if (path.empty() || IsRootFolder(root)) return false;
+    // The ANSI functions see a name that the code page cannot spell with "?" in it, and no path beyond MAX_PATH.
+    if (const WideFileFunctions* files = WideFiles()) {
+        const std::wstring widePath = LongPath(path);
+        const DWORD attributes = files->getAttributes(widePath.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissingError(GetLastError());
+        return RemoveWideBranch(*files, widePath, attributes, removal.wide);
+    }
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return IsMissingError(GetLastError());
-    return RemoveBranch(path, attributes, remove);
+    return RemoveBranch(path, attributes, removal.ansi);
 }
 
 bool LiesInTree(const std::string& path, const std::string& root) {

@@ -54,11 +54,22 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 
 /// Removes one file, empty folder or link, also a read-only one. True when it is gone.
 bool RemoveEntry(const std::string& path);
+/// The same for a path of the wide road of `RemoveTree`. Only on NT.
+bool RemoveEntry(const std::wstring& path);
+
+/// What `RemoveTree` does with each entry. On NT it walks the tree with the wide functions and hands `wide` an
+/// absolute path that begins with "\\?\", so that names which the code page cannot spell and paths longer than
+/// MAX_PATH are reached too. Windows 9x, whose names all fit the code page, gets the ANSI path.
+struct EntryRemoval {
+    bool (*ansi)(const std::string& path);
+    bool (*wide)(const std::wstring& path);
+};
+inline constexpr EntryRemoval kRemoveAtOnce{RemoveEntry, RemoveEntry};
 
 /// Removes a folder with everything in it, contents first, and goes on after a failure. A link to a folder is
 /// removed but never entered, also when `root` is one. The root of a drive or share is refused. True when nothing
-/// is left. `remove` may stand in for the removal of each entry.
-bool RemoveTree(const std::string& root, bool (*remove)(const std::string& path) = RemoveEntry);
+/// is left. `removal` may stand in for the removal of each entry.
+bool RemoveTree(const std::string& root, const EntryRemoval& removal = kRemoveAtOnce);
 /// True when `path` lies below `root` and neither `root` nor a folder between them is a link: when removing the tree
 /// would reach it. Paths compare as resolved text, in any letter case.
 bool LiesInTree(const std::string& path, const std::string& root);

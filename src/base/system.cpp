@@ -46,6 +46,11 @@ WindowsVersion QueryWindowsVersion() {
             info.dwMajorVersion, FieldText(info.szCSDVersion), info.wProductType, info.wSuiteMask};
 }
 
+bool IsNtPlatform() {
+    OSVERSIONINFOA version{sizeof version};
+    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
 std::string ComputerName() {
     return QueryName(GetComputerNameA);
 }

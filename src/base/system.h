@@ -20,6 +20,8 @@ struct WindowsVersion {
 
 WindowsRelease ReleaseOf(DWORD platform, DWORD major, DWORD minor, DWORD build);
 WindowsVersion QueryWindowsVersion();
+/// False on Windows 95, 98 and Me, which have the wide functions as stubs at best.
+bool IsNtPlatform();
 
 /// Empty when the system does not tell.
 std::string ComputerName();

@@ -233,6 +233,12 @@ std::string ToAnsi(std::wstring_view text) {
     return narrow;
 }
 
+std::optional<std::string> ToAnsiExactly(std::wstring_view text) {
+    std::string narrow = ToAnsi(text);
+    if (ToWide(narrow) != text) return {};
+    return narrow;
+}
+
 std::string FieldText(std::span<const char> field) {
     return {field.begin(), std::ranges::find(field, '\0')};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ unsigned long ParseHex(std::string_view text);
 
 std::wstring ToWide(std::string_view text);
 std::string ToAnsi(std::wstring_view text);
+/// Nothing when the ANSI code page lacks a character of the text, which `ToAnsi` would replace.
+std::optional<std::string> ToAnsiExactly(std::wstring_view text);
 
 /// The text of a fixed-width field of a peer's record, which need not hold a terminator.
 std::string FieldText(std::span<const char> field);

@@ -9,6 +9,9 @@
 
 namespace kw {
 
+/// The Run or RunOnce value by which a run goes on after its reboot. It starts the launcher, whose file is named so.
+inline constexpr char kContinuationValue[] = "QZSetup.exe";
+
 /// The alternate account of a continued run. The last three texts are scrambled.
 struct AuthorityRecord {
     std::string anotherAuthority;

@@ -9,6 +9,8 @@ enum class BuildResult {
     FileError = 11,
     Cancelled = 12,
     PathTooLong = 40,
+    /// A path of the package would be too long for the runner's work folder.
+    Unpackable = 41,
     InfoFileError = 102,
 };
 

@@ -1,12 +1,38 @@
 #include "packbuilder/messages.h"
 
 #include "base/system.h"
+#include "base/text.h"
+#include "packbuilder/package_content.h"
 #include "packbuilder/resource.h"
 
 namespace kw {
+namespace {
+
+/// A message box breaks lines only at blanks, and would grow wider than the screen for a long path.
+std::string BreakAfterBackslashes(const std::string& path) {
+    constexpr size_t kLineLength = 64;
+    const std::vector<std::string> names = SplitExactly(path, '\\');
+    std::string text;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i] + (i + 1 < names.size() ? "\\" : "");
+        if (text.size() > lineStart && text.size() - lineStart + name.size() > kLineLength) {
+            text += '\n';
+            lineStart = text.size();
+        }
+        text += name;
+    }
+    return text;
+}
+
+}  // namespace
 
 void ShowPackageMessage(HWND owner, UINT textId, UINT style) {
-    MessageBoxA(owner, LoadOwnString(textId).c_str(), LoadOwnString(IDS_BUILDER_TITLE).c_str(), style);
+    ShowPackageMessage(owner, LoadOwnString(textId), style);
+}
+
+void ShowPackageMessage(HWND owner, const std::string& text, UINT style) {
+    MessageBoxA(owner, text.c_str(), LoadOwnString(IDS_BUILDER_TITLE).c_str(), style);
 }
 
 UINT MessageFor(ImageCheckResult result) {
@@ -16,6 +42,11 @@ UINT MessageFor(ImageCheckResult result) {
         case ImageCheckResult::NotCustomised: return IDS_NOT_CUSTOMISED;
         default: return IDS_UNSUPPORTED_IMAGE;
     }
+}
+
+std::string UnpackableMessage(const std::string& path) {
+    return Substitute(Substitute(LoadOwnString(IDS_CONTENT_PATH_TOO_LONG), std::to_string(kLongestPackedFilePath)),
+                      BreakAfterBackslashes(path));
 }
 
 UINT MessageFor(BuildResult result) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "packbuilder/build_result.h"
 #include "packbuilder/install_image.h"
 
@@ -9,9 +11,12 @@ namespace kw {
 
 /// Shows a text of the string table under the builder's title.
 void ShowPackageMessage(HWND owner, UINT textId, UINT style = MB_ICONEXCLAMATION);
+void ShowPackageMessage(HWND owner, const std::string& text, UINT style = MB_ICONEXCLAMATION);
 
 /// The text that tells of a failure.
 UINT MessageFor(ImageCheckResult result);
 UINT MessageFor(BuildResult result);
+/// Names the file or folder of the image that would make the package fail on every PC.
+std::string UnpackableMessage(const std::string& path);
 
 }  // namespace kw

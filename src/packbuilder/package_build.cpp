@@ -33,12 +33,13 @@ std::optional<UINT> PackageBuild::PrepareDestination() const {
 }
 
 void PackageBuild::Run() const {
-    const BuildResult result = Stage();
-    if (result == BuildResult::Done) {
+    const StageOutcome outcome = Stage();
+    if (outcome.result == BuildResult::Done) {
         RunArchiveJob();
     } else {
         destination_.RemovePackage();
-        ShowPackageMessage(owner_, MessageFor(result));
+        ShowPackageMessage(owner_, outcome.unpackable ? UnpackableMessage(*outcome.unpackable)
+                                                      : LoadOwnString(MessageFor(outcome.result)));
     }
 }
 
@@ -49,20 +50,26 @@ bool PackageBuild::DestinationLiesInContent() const {
            });
 }
 
-BuildResult PackageBuild::Stage() const {
-    if (!SavePackageInfo(info_, destination_.infoFile)) return BuildResult::InfoFileError;
+PackageBuild::StageOutcome PackageBuild::Stage() const {
+    if (!SavePackageInfo(info_, destination_.infoFile)) return {BuildResult::InfoFileError};
     const std::string scenarioPath = JoinPath(destination_.staging, kPackageScenarioFile);
     if (!WriteScenarioSkeleton(scenario_, scenarioPath) || !WriteScenarioKeys(scenario_, scenarioPath)) {
-        return BuildResult::FileError;
+        return {BuildResult::FileError};
     }
-    return content_ ? RunCopyJob() : BuildResult::FileError;
+    return content_ ? RunCopyJob() : StageOutcome{BuildResult::FileError};
 }
 
-BuildResult PackageBuild::RunCopyJob() const {
-    BuildResult result = BuildResult::FileError;
+PackageBuild::StageOutcome PackageBuild::RunCopyJob() const {
+    StageOutcome outcome;
     ProgressDialog progress(IDD_PROGRESS, IDC_PROGRESS_STATUS, owner_);
-    progress.Run([&](JobState& job) { result = CopyContent(*content_, destination_.staging, job); });
-    return progress.WasCancelled() ? BuildResult::Cancelled : result;
+    progress.Run([&](JobState& job) {
+        // The whole content is looked at before a byte is copied, so that the longest path can be named at once.
+        outcome.unpackable = FindUnpackablePath(*content_, job);
+        outcome.result =
+            outcome.unpackable ? BuildResult::Unpackable : CopyContent(*content_, destination_.staging, job);
+    });
+    if (progress.WasCancelled()) return {BuildResult::Cancelled};
+    return outcome;
 }
 
 void PackageBuild::RunArchiveJob() const {

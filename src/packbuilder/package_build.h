@@ -27,8 +27,14 @@ public:
 
 private:
     bool DestinationLiesInContent() const;
-    BuildResult Stage() const;
-    BuildResult RunCopyJob() const;
+    /// How the staging ended, and what a PC could not unpack.
+    struct StageOutcome {
+        BuildResult result = BuildResult::FileError;
+        std::optional<std::string> unpackable;
+    };
+
+    StageOutcome Stage() const;
+    StageOutcome RunCopyJob() const;
     void RunArchiveJob() const;
 
     HWND owner_;

@@ -28,6 +28,23 @@ std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
     return disks;
 }
 
+struct Unpackable {
+    std::string source;
+    size_t packedLength = 0;
+};
+
+void FindUnpackable(const std::string& source, const std::string& packed, bool isFolder,
+                    std::optional<Unpackable>& longest, JobState& job) {
+    if (!UnpacksOnClients(packed.size(), isFolder) && (!longest || packed.size() > longest->packedLength)) {
+        longest = Unpackable{source, packed.size()};
+    }
+    if (!isFolder || job.IsCancelled()) return;
+    job.SetStatus(source);
+    for (const FolderEntry& entry : ListFolder(source).value_or(std::vector<FolderEntry>())) {
+        FindUnpackable(JoinPath(source, entry.name), JoinPath(packed, entry.name), entry.IsFolder(), longest, job);
+    }
+}
+
 BuildResult CopyOneFile(const std::string& source, const std::string& target, JobState& job) {
     if (job.IsCancelled()) return BuildResult::Cancelled;
     if (target.size() > kLongestFilePath) return BuildResult::PathTooLong;
@@ -49,6 +66,18 @@ BuildResult CopyFolderTree(const std::string& source, const std::string& target,
 }
 
 }  // namespace
+
+bool UnpacksOnClients(size_t packedLength, bool isFolder) {
+    constexpr size_t kWorkFolderLength = kLongestFilePath - kLongestPackedFilePath;
+    return kWorkFolderLength + packedLength <= (isFolder ? kLongestFolderPath : kLongestFilePath);
+}
+
+std::optional<std::string> FindUnpackablePath(std::span<const ContentItem> items, JobState& job) {
+    std::optional<Unpackable> longest;
+    for (const ContentItem& item : items) FindUnpackable(item.source, item.destination, item.isFolder, longest, job);
+    if (!longest || job.IsCancelled()) return {};
+    return longest->source;
+}
 
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,
                                                               const std::string& builderFolder) {

@@ -1,6 +1,9 @@
 // What goes into a package besides its scenario, and the job that copies it into the staging folder.
 #pragma once
 
+#include <windows.h>
+
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +14,16 @@
 #include "packbuilder/product.h"
 
 namespace kw {
+
+/// The temporary folder that every PC is taken to have: that of Windows XP, "C:\Documents and Settings\", a user name
+/// of 20 characters, the longest that Windows allows, and "\Local Settings\Temp\".
+inline constexpr size_t kClientTempFolderLength = 67;
+/// The longest path of a file in the package that the runner can unpack into its work folder, up to "QZInst98\",
+/// below such a temporary folder.
+inline constexpr size_t kLongestPackedFilePath = MAX_PATH - 1 - kClientTempFolderLength - (std::size("QZInst98\\") - 1);
+
+/// Whether an entry whose path in the package has this length can be unpacked on every PC.
+bool UnpacksOnClients(size_t packedLength, bool isFolder);
 
 struct ContentItem {
     std::string source;
@@ -24,6 +37,10 @@ struct ContentItem {
 /// whose setup program does not lie in a folder "Disk1".
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,
                                                               const std::string& builderFolder);
+
+/// The source of the entry that `UnpacksOnClients` refuses, the longest of them if there are several. Says where it
+/// looks; nothing once the job is cancelled.
+std::optional<std::string> FindUnpackablePath(std::span<const ContentItem> items, JobState& job);
 
 /// Stops at the first failure, and before the next file once the job is cancelled.
 [[nodiscard]] BuildResult CopyContent(std::span<const ContentItem> items, const std::string& staging, JobState& job);

@@ -21,6 +21,14 @@ constexpr std::pair<int, WPARAM> kTextLimits[] = {
     {IDC_CONFIRMATION, 512},        {IDC_DOMAIN, 128}, {IDC_DESTINATION, MAX_PATH - 1},
 };
 
+/// The account's fields, each with the name that a refusal gives it.
+constexpr std::pair<int, UINT> kAccountFields[] = {
+    {IDC_USER, IDS_FIELD_USER},
+    {IDC_PASSWORD, IDS_FIELD_PASSWORD},
+    {IDC_CONFIRMATION, IDS_FIELD_CONFIRMATION},
+    {IDC_DOMAIN, IDS_FIELD_DOMAIN},
+};
+
 constexpr int kAccountControls[] = {IDC_ACCOUNT_GUIDE,  IDC_USER_LABEL,   IDC_USER,
                                     IDC_PASSWORD_LABEL, IDC_PASSWORD,     IDC_CONFIRMATION_LABEL,
                                     IDC_CONFIRMATION,   IDC_DOMAIN_LABEL, IDC_DOMAIN};
@@ -109,6 +117,13 @@ void PackageDialog::OnExecute() const {
 
 bool PackageDialog::CheckAccount() const {
     const auto account = EnteredAccount();
+    // Changed into the code page, the account would be one that cannot log on, on every PC.
+    for (const auto& [id, field] : kAccountFields) {
+        if (account && !Item(id).ExactText()) {
+            Refuse(Substitute(LoadOwnString(IDS_UNSPELLABLE_TEXT), LoadOwnString(field)), id);
+            return false;
+        }
+    }
     if (account && account->user.empty()) {
         Refuse(IDS_NO_USER, IDC_USER);
         return false;
@@ -126,7 +141,11 @@ std::optional<InstallAccount> PackageDialog::EnteredAccount() const {
 }
 
 void PackageDialog::Refuse(UINT textId, int controlId) const {
-    ShowPackageMessage(handle_, textId);
+    Refuse(LoadOwnString(textId), controlId);
+}
+
+void PackageDialog::Refuse(const std::string& text, int controlId) const {
+    ShowPackageMessage(handle_, text);
     FocusItem(controlId);
     Item(controlId).Send(EM_SETSEL, 0, -1);
     Item(controlId).Send(EM_SCROLLCARET);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "packbuilder/package_scenario.h"
 #include "ui/dialog.h"
@@ -29,6 +30,7 @@ private:
     std::optional<InstallAccount> EnteredAccount() const;
     /// Shows the text and sends the user back to the control.
     void Refuse(UINT textId, int controlId) const;
+    void Refuse(const std::string& text, int controlId) const;
 };
 
 }  // namespace kw

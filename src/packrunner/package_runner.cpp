@@ -13,6 +13,7 @@
 #include "packrunner/confirmation.h"
 #include "packrunner/extraction.h"
 #include "packrunner/running_programs.h"
+#include "packrunner/system_gate.h"
 #include "packrunner/update_decision.h"
 
 namespace kw {
@@ -31,6 +32,8 @@ void PackageRunner::Run() {
 }
 
 RunnerResult PackageRunner::OfferPackage() {
+    // Unpacked for a wizard that refuses to start, the package would stay in the temporary folder at every logon.
+    if (!WizardRunsOn(QueryWindowsVersion())) return RunnerResult::UnsupportedSystem;
     if (commandLine_.infoFilePath.empty()) return RunnerResult::SyntaxError;
     WaitInstallNowClear();
     if (!PathExists(commandLine_.infoFilePath)) return RunnerResult::NoInfoFile;
@@ -78,6 +81,9 @@ bool PackageRunner::CopyPackage(const std::string& target) const {
     const std::string source = FolderOf(AbsolutePath(commandLine_.infoFilePath)) + kPackageArchiveFile;
     // The copy is deleted after the extraction, so it must not be the package itself.
     if (EqualsNoCase(source, target)) return false;
+    // The shell would copy a folder of that name whole, and the extraction would leave it behind. Onto a folder it
+    // would copy the archive into that.
+    if (!IsFile(source) || IsFolder(target)) return false;
 
     // Each of these is a list of paths that ends with an empty one.
     const std::string from = source + '\0';

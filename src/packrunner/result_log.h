@@ -24,6 +24,7 @@ enum class RunnerResult : UINT {
     StartFailed = IDS_RESULT_START_FAILED,
     SyntaxError = IDS_RESULT_SYNTAX_ERROR,
     OldProduct = IDS_RESULT_OLD_PRODUCT,
+    UnsupportedSystem = IDS_RESULT_UNSUPPORTED_SYSTEM,
 };
 
 std::string ResultText(RunnerResult result);

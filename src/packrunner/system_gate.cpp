@@ -24,4 +24,8 @@ bool RunsPackages(const WindowsVersion& windows) {
     }
 }
 
+bool WizardRunsOn(const WindowsVersion& windows) {
+    return windows.release != WindowsRelease::Other;
+}
+
 }  // namespace kw

@@ -8,4 +8,7 @@ namespace kw {
 /// the programs that the others are running.
 bool RunsPackages(const WindowsVersion& windows);
 
+/// False after Vista, where the wizard refuses to start: there the package would be unpacked only to be left behind.
+bool WizardRunsOn(const WindowsVersion& windows);
+
 }  // namespace kw

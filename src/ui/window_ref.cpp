@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/handle.h"
+#include "base/system.h"
 #include "base/text.h"
 
 namespace kw {
@@ -11,6 +13,17 @@ std::string WindowRef::Text() const {
     std::string text(2 * Send(WM_GETTEXTLENGTH) + 1, '\0');
     Send(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return FieldText(text);
+}
+
+std::optional<std::string> WindowRef::ExactText() const {
+    using SendMessageWFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+    // Windows 9x keeps every text in the code page. Its SendMessageW is a stub at best.
+    const Library user("user32.dll");
+    const auto send = IsNtPlatform() ? user.Find<SendMessageWFn>("SendMessageW") : nullptr;
+    if (!send) return Text();
+    std::wstring text(send(handle_, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(send(handle_, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return ToAnsiExactly(text);
 }
 
 void WindowRef::CenterOn(HWND other) const {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace kw {
@@ -26,6 +27,9 @@ public:
     }
 
     std::string Text() const;
+    /// The text, when the ANSI code page spells all of it; nothing when `Text` would be changed, as a character that
+    /// the user typed or pasted and that the code page lacks.
+    std::optional<std::string> ExactText() const;
     void SetText(const std::string& text) const { SetWindowTextA(handle_, text.c_str()); }
 
     bool IsEnabled() const { return IsWindowEnabled(handle_); }

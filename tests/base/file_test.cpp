@@ -31,28 +31,47 @@ TEST_CASE("a tree is removed with its read-only entries, and goes on past a lock
     CHECK(RemoveTree(root));
 }
 
-TEST_CASE("tree removal enters no link and refuses a root") {
-    static Strings offered;
-    const auto record = [](const std::string& path) {
-        offered.push_back(FileNameOf(path));
-        return true;
-    };
-    const std::string outside = NewFolder();
-    const std::string kept = PutFile(outside + "kept", "x");
+TEST_CASE("tree removal enters no link and refuses a root, on the road of each system") {
+    OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
+        static Strings offered;
+        static std::string road;
+        static constexpr EntryRemoval record{[](const std::string& path) {
+                                                 road = "ansi";
+                                                 offered.push_back(FileNameOf(path));
+                                                 return true;
+                                             },
+                                             [](const std::wstring& path) {
+                                                 road = path.starts_with(L"\\\\?\\") ? "wide" : "wide, but short";
+                                                 offered.push_back(FileNameOf(ToAnsi(path)));
+                                                 return true;
+                                             }};
+        const std::string outside = NewFolder();
+        const std::string kept = PutFile(outside + "kept", "x");
+        const std::string root = NewFolder() + "tree 表\\";
+        PutFile(root + "a", "x");
+        MakeFolderLink(root + "link", outside);
+
+        RemoveTree(root, record);
+        CHECK(std::exchange(offered, {}) == Strings{"a", "link", "tree 表"});
+        CHECK(road == (version == "win98" ? "ansi" : "wide"));
+        RemoveTree(root + "link\\", record);
+        CHECK(std::exchange(offered, {}) == Strings{"link"});
+        CHECK_FALSE(RemoveTree("C:\\tests\\..", record));
+        CHECK_FALSE(RemoveTree("", record));
+        CHECK(offered.empty());
+
+        // Wine cannot remove a link to a folder.
+        RemoveTree(root);
+        CHECK_FALSE(PathExists(root + "a"));
+        CHECK(PathExists(kept));
+    });
+}
+
+TEST_CASE("on NT a tree goes whole, with names that the code page cannot spell and paths beyond MAX_PATH") {
     const std::string root = NewFolder() + "tree\\";
-    PutFile(root + "a", "x");
-    MakeFolderLink(root + "link", outside);
-
-    RemoveTree(root, record);
-    CHECK(std::exchange(offered, {}) == Strings{"a", "link", "tree"});
-    RemoveTree(root + "link\\", record);
-    CHECK(std::exchange(offered, {}) == Strings{"link"});
-    CHECK_FALSE(RemoveTree("C:\\tests\\..", record));
-    CHECK_FALSE(RemoveTree("", record));
-    CHECK(offered.empty());
-
-    RemoveTree(root);
-    CHECK(PathExists(kept));
+    PutFilesBeyondAnsi(root);
+    CHECK(RemoveTree(root));
+    CHECK_FALSE(PathExists(root));
 }
 
 TEST_CASE("a path lies in a tree only below its root and through no link") {

@@ -215,3 +215,41 @@ TEST_CASE("an account without rights is refused even without language files, and
     image.CheckRemoved();
     CHECK_FALSE(PathExists(kWizardRecord));
 }
+
+TEST_CASE("a continued run refused to an ordinary user waits for an administrator's logon") {
+    const VistaImage image("", {.userIsAdmin = false});
+    const std::string scenario = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\n");
+    const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
+    REQUIRE(WriteRunValue(kContinuationValue, command));
+    REQUIRE(WriteAuthority({"OFF", "", "", ""}));
+    const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
+    WaitForMessageBox("Administrators権限").PressAndClose(IDOK);
+    CHECK(launcher.WaitForExit() == 0);
+    image.CheckKept();
+    CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ).Text(kContinuationValue) == command);
+    CHECK(ReadAuthority().anotherAuthority == "OFF");
+    CHECK_FALSE(PathExists(kWizardRecord));
+}
+
+TEST_CASE("No to a continued run without a usable account ends it for good") {
+    const struct {
+        const char* question;
+        AuthorityRecord account;
+    } cases[] = {
+        {"指定されていません", {"ON", "", "", Scrambled("secret")}},
+        {"失敗しました", {"ON", "", Scrambled(kEveryone), Scrambled("wrong")}},
+    };
+    for (const auto& [question, account] : cases) {
+        CAPTURE(question);
+        const VistaImage image("");
+        const std::string scenario = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\n");
+        REQUIRE(WriteRunValue(kContinuationValue, Quote(image.launcher) + " -continue"));
+        REQUIRE(WriteAuthority(account));
+        const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
+        WaitForMessageBox(question).PressAndClose(IDNO);
+        CHECK(launcher.WaitForExit() == 0);
+        image.CheckRemoved();
+        CHECK_FALSE(RunValueExists(kContinuationValue));
+        CHECK_FALSE(RegistryKey::Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TARVO\\VRX\\KW\\Authority", KEY_READ));
+    }
+}

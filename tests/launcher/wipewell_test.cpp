@@ -96,6 +96,17 @@ TEST_CASE("Wipewell never enters a link") {
     }
 }
 
+TEST_CASE("on NT Wipewell removes what only the wide functions reach, at once and at the reboot") {
+    for (const std::string action : {"/n ", "/m "}) {
+        CAPTURE(action);
+        const Image image;
+        PutFilesBeyondAnsi(image.folder + "KITWRT\\deep");
+        CHECK(Process(CopyTool(image), action + image.folder).WaitForExit() == 0);
+        if (action == "/m ") Reboot();
+        image.CheckRemoved();
+    }
+}
+
 TEST_CASE("without a folder that it may remove, Wipewell removes only itself") {
     const Image image;
     REQUIRE(RunOnHost(image.folder, "ln -s \"$PWD\" \"$WINEPREFIX/dosdevices/q:\"") == 0);

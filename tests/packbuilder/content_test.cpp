@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/file.h"
+#include "base/path.h"
 #include "packbuilder/destination.h"
 #include "packbuilder/package_content.h"
 #include "support/system.h"
@@ -49,6 +50,43 @@ TEST_CASE("the copy stops at what is missing or would get too long a path") {
     CHECK(copy(NewFolder(), true, 248) == BuildResult::PathTooLong);
     CHECK(copy(source + "missing", true, 50) == BuildResult::FileError);
     CHECK(copy(source + "missing", false, 50) == BuildResult::FileError);
+}
+
+TEST_CASE("content must fit below the runner's work folder in the temporary folder of Windows XP") {
+    const struct {
+        size_t length;
+        bool isFolder, fits;
+    } cases[] = {
+        {183, false, true},
+        {184, false, false},
+        {171, true, true},
+        {172, true, false},
+    };
+    for (const auto& [length, isFolder, fits] : cases) {
+        CAPTURE(length);
+        CHECK(UnpacksOnClients(length, isFolder) == fits);
+    }
+    // "C:\Documents and Settings\" + 20 characters + "\Local Settings\Temp\QZInst98\" + 183 = MAX_PATH - 1
+    CHECK(26 + 20 + 30 + kLongestPackedFilePath == MAX_PATH - 1);
+}
+
+TEST_CASE("of the content that a PC cannot unpack, the longest path is named") {
+    const std::string image = NewFolder() + "image";
+    const std::string packed = std::string(150, 'p');
+    const ContentItem items[] = {{image, packed, true}};
+    JobState job;
+    PutFile(JoinPath(image, std::string(32, 'a')), "");
+    CHECK_FALSE(FindUnpackablePath(items, job));
+
+    const std::string folder = JoinPath(image, std::string(25, 'f'));
+    PutFile(JoinPath(folder, "x"), "");
+    CHECK(FindUnpackablePath(items, job) == folder);
+    const std::string file = PutFile(JoinPath(image, std::string(33, 'b')), "");
+    CHECK(FindUnpackablePath(items, job) == file);
+    const ContentItem single[] = {{file, packed + std::string(34, 'x'), false}};
+    CHECK(FindUnpackablePath(single, job) == file);
+    job.Cancel();
+    CHECK_FALSE(FindUnpackablePath(items, job));
 }
 
 TEST_CASE("a destination must be absolute, on a drive that exists, and short enough") {

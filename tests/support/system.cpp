@@ -97,6 +97,23 @@ void MakeFolderLink(const std::string& link, const std::string& target) {
     REQUIRE(RunOnHost(FolderOf(link), "ln -s '" + HostPath(target) + "' '" + HostPath(link) + "'") == 0);
 }
 
+void PutFilesBeyondAnsi(const std::string& folder) {
+    REQUIRE(CreateFolders(folder));
+    const std::wstring top = L"\\\\?\\" + ToWide(WithoutBackslash(AbsolutePath(folder)));
+    std::wstring deep = top;
+    for (int level = 0; level < 6; ++level) {
+        deep += L"\\" + std::wstring(60, L'd');
+        REQUIRE(CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    REQUIRE(deep.size() > MAX_PATH);
+    for (const std::wstring& inside : {top, deep}) {
+        for (const wchar_t* name : {L"\\한국어.txt", L"\\euro\u20ac.txt", L"\\plain.txt"}) {
+            REQUIRE(KernelHandle(CreateFileW((inside + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_READONLY, nullptr)));
+        }
+    }
+}
+
 void MakeFullFile(const std::string& path) {
     REQUIRE(RunOnHost(FolderOf(path), "ln -sf /dev/full '" + FileNameOf(path) + "'") == 0);
 }

@@ -42,6 +42,9 @@ int RunOnHost(const std::string& folder, std::string_view command);
 /// The build machine's name for a Windows path, in UTF-8.
 std::string HostPath(const std::string& path);
 void MakeFolderLink(const std::string& link, const std::string& target);
+/// Creates the folder, and in it and in a folder deeper than MAX_PATH read-only files whose names the ANSI code page
+/// cannot spell: what only the wide functions reach.
+void PutFilesBeyondAnsi(const std::string& folder);
 /// Puts a file in the place of `path` that opens, but takes no byte, as on a full disk.
 void MakeFullFile(const std::string& path);
 /// For this process and those that it starts from now on.

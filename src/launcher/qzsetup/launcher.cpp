@@ -12,6 +12,7 @@
 #include "common/language_table.h"
 #include "common/messages.h"
 #include "common/os_version.h"
+#include "common/run_keys.h"
 #include "launcher/qzsetup/relaunch.h"
 #include "launcher/qzsetup/settings.h"
 
@@ -48,17 +49,27 @@ void ChooseDisplayLanguage() {
     GetAppContext().SetDisplayLanguage(language.empty() ? kFallbackLanguage : language);
 }
 
+/// Takes back what the wizard registered before its reboot, so that no later logon starts the run again.
+void EndContinuedRun() {
+    DeleteRunValue(kContinuationValue);
+    DeleteAuthority();
+}
+
 LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::string& folder) {
     if (TokenHasAdministrators().value_or(false)) {
         return StartWizardFromLauncher(settings, folder) ? LauncherExit::Done : LauncherExit::Failed;
     }
     ShowAppMessage(nullptr, kNotAdminText, MB_OK | MB_ICONERROR, GetResStringKitwrt);
-    LaunchWipewellCleanup(settings, folder);
+    // After the reboot the Run value starts for whoever logs on first. The image and the registration stay for the
+    // logon of an administrator, which goes on with the run.
+    if (!settings.continued) LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
 }
 
 LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings, const std::string& folder) {
     if (AskAppQuestion(nullptr, question, GetResStringKitwrt)) return InstallAsCurrentUser(settings, folder);
+    // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone.
+    if (settings.continued) EndContinuedRun();
     LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
 #include "base/file.h"
 #include "base/handle.h"
 #include "base/path.h"
@@ -43,16 +45,24 @@ void WipeNow(const WipeArgs& args) {
     RemoveTree(args.folder);
 }
 
-bool MarkForReboot(const std::string& path) {
+/// For either road of `RemoveTree`. Windows 95 has no MoveFileExA, and Windows 9x no wide functions.
+template <typename Char>
+bool MarkForReboot(const std::basic_string<Char>& path) {
+    constexpr bool wide = std::is_same_v<Char, wchar_t>;
     const Library kernel("kernel32.dll");
-    const auto moveFile = kernel.Find<decltype(&MoveFileExA)>("MoveFileExA");
-    if (!moveFile) return false;
+    const auto moveFile =
+        kernel.Find<BOOL(WINAPI*)(const Char*, const Char*, DWORD)>(wide ? "MoveFileExW" : "MoveFileExA");
+    const auto getAttributes =
+        kernel.Find<DWORD(WINAPI*)(const Char*)>(wide ? "GetFileAttributesW" : "GetFileAttributesA");
+    const auto setAttributes =
+        kernel.Find<BOOL(WINAPI*)(const Char*, DWORD)>(wide ? "SetFileAttributesW" : "SetFileAttributesA");
+    if (!moveFile || !getAttributes || !setAttributes) return false;
     // The system does not delete what is read-only.
-    if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY) {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
+    if (getAttributes(path.c_str()) & FILE_ATTRIBUTE_READONLY) setAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return moveFile(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
+
+constexpr EntryRemoval kMarkForReboot{MarkForReboot<char>, MarkForReboot<wchar_t>};
 
 bool RegisterRunOnceWipe(const WipeArgs& args) {
     return WriteRunOnceValue(args.valueName, Quote(ProgramPath()) + " /n " + args.folder + " /v " + args.valueName);
@@ -65,7 +75,7 @@ void WipewellMain(std::string_view commandLine) {
     switch (args.action) {
         case WipeAction::None: break;
         case WipeAction::Now: WipeNow(args); break;
-        case WipeAction::AtReboot: RemoveTree(args.folder, MarkForReboot); break;
+        case WipeAction::AtReboot: RemoveTree(args.folder, kMarkForReboot); break;
         case WipeAction::AtLogon:
             RegisterRunOnceWipe(args);
             DeleteRunValue(args.valueName);

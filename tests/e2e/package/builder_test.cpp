@@ -108,6 +108,56 @@ TEST_CASE_FIXTURE(Workshop, "the builder refuses bad input before it writes anyt
     CHECK_FALSE((PathExists(home + "image\\out") || PathExists(tools + "kitwrt\\out")));
 }
 
+TEST_CASE_FIXTURE(Workshop, "account text that the code page cannot hold is refused, by the name of its field") {
+    const Builder builder(tools);
+    const struct {
+        int control;
+        const wchar_t* text;
+        const char* field;
+    } cases[] = {
+        {kUser, L"\uAD00\uB9AC\uC790", "「ユーザー名」"},
+        {kPassword, L"p\u00E4ss\u20AC", "「パスワード」"},
+        {kConfirmation, L"secret\u20AC", "「パスワードの確認」"},
+        {kDomain, L"B\u00FCro", "「ドメイン」"},
+    };
+    for (const auto& [control, text, field] : cases) {
+        CAPTURE(field);
+        builder.GiveAccount("admin", "secret", "secret");
+        // Both, so that a text changed alike in both would pass the comparison.
+        for (const int id : control == kPassword ? std::initializer_list<int>{kPassword, kConfirmation}
+                                                 : std::initializer_list<int>{control}) {
+            SendMessageW(builder.dialog.Item(id).Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        }
+        builder.Execute(setup, destination);
+        const DialogDriver refusal = WaitForMessageBox(field);
+        if (control == kPassword) refusal.Screenshot("builder-unspellable-account");
+        refusal.PressAndClose(IDOK);
+        CHECK(WaitUntil([&] { return builder.dialog.FocusedId() == control; }));
+    }
+    CHECK(NamesIn(home) == Strings{"builder", "image"});
+}
+
+TEST_CASE_FIXTURE(Workshop, "an image with a path that no PC could unpack is refused, by that path") {
+    // Below "Softwares\VELTISDSK\image\" in the package, whose paths may have 183 characters.
+    const std::string folder = home + "image\\" + std::string(100, 'f') + "\\";
+    PutFile(folder + std::string(56, 'a'), "");
+    const std::string longest = PutFile(folder + std::string(58, 'b'), "");
+    PutFile(folder + std::string(57, 'c'), "");
+    const Builder builder(tools);
+    builder.Execute(setup, destination);
+    const DialogDriver refusal = WaitForMessageBox("183");
+    refusal.Screenshot("builder-path-too-long");
+    // In lines that break after a backslash.
+    CHECK(EndsWith(ReplaceAll(refusal.Message(), "\n", ""), "。" + longest));
+    refusal.PressAndClose(IDOK);
+    CHECK(NamesIn(destination) == Strings{});
+
+    REQUIRE(RemoveEntry(longest));
+    REQUIRE(RemoveEntry(folder + std::string(57, 'c')));
+    builder.dialog.Press(kExecute);
+    Answer(kBuilt);
+}
+
 TEST_CASE_FIXTURE(Workshop, "a build that fails leaves the destination empty") {
     const Builder builder(tools);
     builder.GiveAccount("admin", "secret", "secret");

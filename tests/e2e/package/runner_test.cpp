@@ -92,14 +92,32 @@ TEST_CASE_FIXTURE(Client, "a run that needs no user logs why it ended") {
     CHECK(std::regex_match(FileBytes(RunnerLog()), std::regex(line + line)));
 }
 
-TEST_CASE("the runner does nothing before Windows 2000") {
-    for (const std::string version : {"win95", "win98", "nt40", "win2k", "win2003", "vista", "win7"}) {
+TEST_CASE("the runner does nothing before Windows 2000, and after Vista logs why") {
+    const std::pair<std::string, const char*> cases[] = {
+        {"win95", nullptr},
+        {"win98", nullptr},
+        {"nt40", nullptr},
+        {"win2k", "NG,syntax error,"},
+        {"win2003", "NG,syntax error,"},
+        {"vista", "NG,syntax error,"},
+        {"win7", "NG,未対応のOS,"},
+    };
+    for (const auto& [version, line] : cases) {
         CAPTURE(version);
         SetWindowsVersion(version);
-        CHECK(Process(RunnerPath()).WaitForExit() == 0);
-        CHECK(PathExists(RunnerLog()) == (version != "win95" && version != "win98" && version != "nt40"));
-        RemoveEntry(RunnerLog());
+        if (line) {
+            CHECK(ResultOf(Process(RunnerPath())) == line);
+        } else {
+            CHECK(Process(RunnerPath()).WaitForExit() == 0);
+            CHECK_FALSE(PathExists(RunnerLog()));
+        }
     }
+}
+
+TEST_CASE_FIXTURE(Client, "after Vista, where the wizard does not run, the runner unpacks nothing") {
+    SetWindowsVersion("win7");
+    CHECK(ResultOf(Start()) == Failure("未対応のOS"));
+    CHECK(NamesIn(TempFolder()) == Strings{});
 }
 
 TEST_CASE_FIXTURE(Client, "the runner waits for another install, and takes No for an answer") {
@@ -138,6 +156,10 @@ TEST_CASE_FIXTURE(Client, "a bad package fails with its own code and leaves noth
     CheckFails("ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗");
 
     REQUIRE(RemoveEntry(archive));
+    CheckFails(kCopyFailed);
+
+    // A folder of the archive's name would be copied whole, and stay.
+    PutFile(archive + "\\QZSetup.exe", "x");
     CheckFails(kCopyFailed);
 }
 
