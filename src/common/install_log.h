@@ -57,6 +57,10 @@ public:
 
     void WriteLogItemComplete(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;
+    /// A program that was not bound to report, such as an after-reboot action, has ended with this code.
+    void WriteLogProgramEnded(const LoggedItem& item, int exitCode) const;
+    /// A program that owed its report has ended without it.
+    void WriteLogNoReport(const LoggedItem& item, int exitCode) const;
     void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
     void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
     /// These two write nothing for an empty list.
@@ -76,6 +80,7 @@ private:
     void WriteList(TextId title, std::span<const std::string> entries) const;
     void WriteSpoolerLists(const SpoolerSnapshot& spooler) const;
     void WriteErrorCode(const std::string& code) const;
+    void WriteProgramEnd(TextId title, const LoggedItem& item, int exitCode) const;
 
     std::string path_;
     bool debugLines_;

@@ -254,3 +254,27 @@ TEST_CASE("the last item's request for a reboot reaches the finish page, which l
             [&] { return ReadFileBytes(image.Kitwrt() + "noted") == image.Kitwrt() + "S -record noted -R\r\n"; }));
     }
 }
+
+TEST_CASE("after-reboot actions that are plain programs end with their process") {
+    const struct {
+        const char* silentInstall;
+        Strings calls;
+    } cases[] = {{"", {"A", "B", "Action"}}, {"ForceReboot=ON\n", {"Action", "A", "B"}}};
+    for (const auto& [silentInstall, calls] : cases) {
+        CAPTURE(silentInstall);
+        const Image image;
+        // Without Cancel nothing but the action's end can end the wait.
+        PutFile(image.Kitwrt() + "DispCtrl.ini",
+                "[DisplayControl]\nDisplaySLADialog=OFF\nDisplayCancelOnProgress=OFF\n");
+        PutFile(image.Kitwrt() + "KW.INI", std::string("[SilentInstall]\n") + silentInstall);
+        image.PutScenario(App("A") + App("B"));
+        PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=2\nAction1=" + SystemFolder() +
+                                                   "cmd.exe /c exit 7\nAction2=..\\APP\\Setup.exe Action /record " +
+                                                   kCallsFile + " /exit\n");
+        CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -continue")) == 0);
+        CHECK(Calls() == calls);
+        const std::string log = LogText();
+        CHECK_MESSAGE(Contains(log, "cmd.exe /c exit 7' has ended.|    Exit code=7|"), log);
+        CHECK_MESSAGE(Contains(log, "/exit' has ended.|    Exit code=0|"), log);
+    }
+}
