@@ -136,6 +136,14 @@ void CInstallLog::WriteProgramEnd(TextId title, const LoggedItem& item, int exit
     WriteLine();
 }
 
+void CInstallLog::WriteLogRebootActionsNotRun(std::span<const std::string> actions) const {
+    if (!actions.empty()) WriteList(IDS_LOG_REBOOTACTION_NOTRUN_TITLE, actions);
+}
+
+void CInstallLog::WriteLogRebootActionsRemoved(std::span<const std::string> actions) const {
+    WriteList(IDS_LOG_REBOOTACTION_REMOVED_TITLE, actions);
+}
+
 void CInstallLog::WriteLogSelectComponent(std::span<const std::string> componentNames) const {
     WriteList(IDS_LOG_SELECTCOMPONENT_TITLE, componentNames);
 }

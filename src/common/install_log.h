@@ -61,6 +61,10 @@ public:
     void WriteLogProgramEnded(const LoggedItem& item, int exitCode) const;
     /// A program that owed its report has ended without it.
     void WriteLogNoReport(const LoggedItem& item, int exitCode) const;
+    /// After-reboot actions that no continued run will carry out, and those that an earlier run left, which are
+    /// taken away unrun. The first writes nothing for an empty list.
+    void WriteLogRebootActionsNotRun(std::span<const std::string> actions) const;
+    void WriteLogRebootActionsRemoved(std::span<const std::string> actions) const;
     void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
     void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
     /// These two write nothing for an empty list.

@@ -278,3 +278,24 @@ TEST_CASE("after-reboot actions that are plain programs end with their process")
         CHECK_MESSAGE(Contains(log, "/exit' has ended.|    Exit code=0|"), log);
     }
 }
+
+TEST_CASE("after-reboot actions run only in the continuation of the run that left them") {
+    const Image image;
+    image.SkipLicense();
+    const std::string action = "..\\APP\\Setup.exe ActionOfRun1 /record " + std::string(kCallsFile);
+    // The reboot that the finish page offers is not followed by a continuation.
+    image.PutScenario(App("A", "/action \"" + action + "\" /report 10000 0"));
+    CHECK(Finish(image.StartWizard()) == 0);
+    CHECK_MESSAGE(Contains(LogText(), "no restart continues this install:|    " + action + "||"), LogText());
+    CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
+
+    // As a run that was ended by force would leave them.
+    PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=" + action + "\n");
+    image.PutScenario(App("C", "/report 20000 0") + App("D"));
+    const Process first = image.StartWizard();
+    WaitForMessageBox(kRebootNotice).PressAndClose(IDOK);
+    first.WaitForExit();
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "C", "D"});
+    CHECK_MESSAGE(Contains(LogText(), "left for after a restart were removed unrun:|    " + action + "||"), LogText());
+}
