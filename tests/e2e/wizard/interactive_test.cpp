@@ -230,7 +230,7 @@ TEST_CASE("the first component that fails or is cancelled ends the run") {
     const struct {
         const char* steps;
         DWORD exitCode;
-    } cases[] = {{"/report 1 0", 1003}, {"/report 2 0", 1223}, {"/report 3 0", 1003}, {"/exit", 1223}};
+    } cases[] = {{"/report 1 0", 1003}, {"/report 2 0", 1223}, {"/report 3 0", 1003}, {"/exit", 1003}};
     for (const auto& [steps, exitCode] : cases) {
         INFO(std::string(steps));
         const Image image = SampleWithoutLicense();
@@ -240,6 +240,8 @@ TEST_CASE("the first component that fails or is cancelled ends the run") {
         RemoveEntry(TempFolder() + "installed.txt");
         CHECK(Finish(image.StartWizard("-skip")) == exitCode);
         CHECK(Installed() == Strings{"viewer-0411"});
+        const bool noReport = std::string(steps) == "/exit";
+        CHECK_MESSAGE(Contains(LogText(), "'Tamsel Viewer'は結果を報告せずに終了しました。") == noReport, LogText());
     }
 }
 
