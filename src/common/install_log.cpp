@@ -34,7 +34,7 @@ TextId NameOfMode(RunMode mode) {
 }
 
 std::string NameOfItem(const LoggedItem& item) {
-    return item.isAfterRebootAction ? ReplaceAll(item.setupCommand, kReportPlaceholder, "") : item.componentName;
+    return item.isAfterRebootAction ? Trim(ReplaceAll(item.setupCommand, kReportPlaceholder, "")) : item.componentName;
 }
 
 std::string Label(TextId id) {
@@ -161,6 +161,28 @@ void CInstallLog::WriteLogInstallFailed(const LoggedItem& item) const {
     WriteLine(Substitute(GetResString(IDS_ERR_INSTALL_FAILED), NameOfItem(item)));
     WriteErrorCode(std::to_string(item.resultCode));
     WriteLine();
+}
+
+void CInstallLog::WriteLogProgramEnded(const LoggedItem& item, int exitCode) const {
+    WriteProgramEnd(IDS_LOG_KEY_ENDED, item, exitCode);
+}
+
+void CInstallLog::WriteLogNoReport(const LoggedItem& item, int exitCode) const {
+    WriteProgramEnd(IDS_LOG_KEY_NOREPORT, item, exitCode);
+}
+
+void CInstallLog::WriteProgramEnd(TextId title, const LoggedItem& item, int exitCode) const {
+    WriteLine(Substitute(GetResString(title), NameOfItem(item)));
+    WriteLine(GetResString(IDS_LOG_KEY_EXITCODE) + "=" + std::to_string(exitCode), 1);
+    WriteLine();
+}
+
+void CInstallLog::WriteLogRebootActionsNotRun(std::span<const std::string> actions) const {
+    if (!actions.empty()) WriteList(IDS_LOG_REBOOTACTION_NOTRUN_TITLE, actions);
+}
+
+void CInstallLog::WriteLogRebootActionsRemoved(std::span<const std::string> actions) const {
+    WriteList(IDS_LOG_REBOOTACTION_REMOVED_TITLE, actions);
 }
 
 void CInstallLog::WriteLogSelectComponent(std::span<const std::string> componentNames) const {

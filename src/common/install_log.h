@@ -59,6 +59,14 @@ public:
 
     void WriteLogItemComplete(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;
+    /// A program that was not bound to report, such as an after-reboot action, has ended with this code.
+    void WriteLogProgramEnded(const LoggedItem& item, int exitCode) const;
+    /// A program that owed its report has ended without it.
+    void WriteLogNoReport(const LoggedItem& item, int exitCode) const;
+    /// After-reboot actions that no continued run will carry out, and those that an earlier run left, which are
+    /// taken away unrun. The first writes nothing for an empty list.
+    void WriteLogRebootActionsNotRun(std::span<const std::string> actions) const;
+    void WriteLogRebootActionsRemoved(std::span<const std::string> actions) const;
     void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
     void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
     /// These four write nothing for an empty list.
@@ -80,6 +88,7 @@ private:
     void WriteList(TextId title, std::span<const std::string> entries) const;
     void WriteSpoolerLists(const SpoolerSnapshot& spooler) const;
     void WriteErrorCode(const std::string& code) const;
+    void WriteProgramEnd(TextId title, const LoggedItem& item, int exitCode) const;
 
     std::string path_;
     bool debugLines_;

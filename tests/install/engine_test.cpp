@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/message_loop.h"
+#include "base/path.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "common/error_record.h"
@@ -22,6 +23,7 @@ std::string StartEngineRun(const std::string& silentInstall = "") {
     ReleaseAppContext();
     ReleaseInstallList();
     ReleaseErrorRecord();
+    CloseInstallLog();
     const std::string folder = StartRun();
     const std::string program = FileBytes(BuildPath("samples\\Setup.exe"));
     for (const std::string kind : {"5", "6", "7"}) {
@@ -211,15 +213,38 @@ TEST_CASE("a program that is asked to stop reports that it was cancelled") {
     CHECK(installer.Finish() == "A=2 stopped:0");
 }
 
-TEST_CASE("a program that ends without its report cancels the run, once") {
+TEST_CASE("a watched program that ends without its report fails its item, once") {
+    const std::pair<std::string, std::string> cases[] = {{"/exit", "A=1 stopped:0"},
+                                                         {"/progress 50 /exit", "50% A=1 stopped:0"}};
+    for (const auto& [steps, expected] : cases) {
+        CAPTURE(steps);
+        StartEngineRun();
+        const InstallItem& item = AddItem("A", Sample(steps));
+        AddItem("B", Sample());
+        Installer installer;
+        CHECK(installer.Run() == expected);
+        installer.Post(WM_KW_ITEMDONE);
+        CHECK(installer.Finish() == expected);
+        CHECK(item.runMark);
+        CHECK(
+            Contains(FileBytes(GetAppContext().GetLogFile()), "'A' ended without its report.\r\n    Exit code=0\r\n"));
+    }
+}
+
+TEST_CASE("an after-reboot action ends with its report or with its process, whichever comes first") {
     StartEngineRun();
-    const InstallItem& item = AddItem("A", Sample("/exit"));
-    AddItem("B", Sample());
+    const InstallItem& plain = AddItem("A", SystemFolder() + "cmd.exe /c exit 7 %INSTMSGPARAM%");
+    AddItem("B", Sample("/report 4 5 /waitfile go"));
+    AddItem("C", Sample("/progress 30 /exit", "5"));
     Installer installer;
-    CHECK(installer.Run() == "cancelled:1223");
-    installer.Post(WM_KW_ITEMDONE);
-    CHECK(installer.Finish() == "cancelled:1223");
-    CHECK_FALSE(item.runMark);
+    installer.completion = Completion::ReportedOrEnded;
+    CHECK(installer.Run() == "A B=4 30% C complete:0");
+    CHECK(plain.result == 7);
+    const std::string log = FileBytes(GetAppContext().GetLogFile());
+    CHECK_MESSAGE(Contains(log, "'A' has ended.\r\n    Exit code=7\r\n"), log);
+    CHECK_MESSAGE(Contains(log, "'C' has ended.\r\n    Exit code=0\r\n"), log);
+    CHECK_FALSE(Contains(log, "'B'"));
+    PutFile(".\\go", "");
 }
 
 TEST_CASE("a program that hands over is waited for by its report alone") {

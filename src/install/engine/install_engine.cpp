@@ -32,6 +32,16 @@ bool CanReport(std::string_view command) {
     return Contains(command, kWindowSwitch);
 }
 
+/// The files beside the program say that it does not hand over, so its process ends only after its report.
+bool IsWatched(std::string_view command) {
+    return ProbeSetupKind(command) > kHandOverSetupKind;
+}
+
+int ExitCodeOf(HANDLE process) {
+    DWORD code = 0;
+    return GetExitCodeProcess(process, &code) ? static_cast<int>(code) : 0;
+}
+
 std::string TextOf(const COPYDATASTRUCT* data) {
     return data && data->lpData ? FieldText({static_cast<const char*>(data->lpData), data->cbData}) : "";
 }
@@ -181,7 +191,7 @@ void CInstallEngine::RunSetupProgram() {
 
     process_ = std::make_shared<KernelHandle>(std::move(process));
     SetTimer(Handle(), kCancelTimer, kCancelPollMilliseconds, nullptr);
-    if (!CanReport(command_) || ProbeSetupKind(command_) > kHandOverSetupKind) StartWorker();
+    if (!CanReport(command_) || completion_ == Completion::ReportedOrEnded || IsWatched(command_)) StartWorker();
 }
 
 void CInstallEngine::StartWorker() {
@@ -209,12 +219,25 @@ void CInstallEngine::FailStart(DWORD error) {
 }
 
 void CInstallEngine::OnSetupExited() {
-    if (!CanReport(command_)) {
-        FinishItem({}, 0);
-    } else if (!current_->ended) {
-        Sleep(kPauseMilliseconds);
-        CancelRun();
+    if (!CanReport(command_)) return FinishItem({}, 0);
+    // The program has said that its process may end first.
+    if (current_->ended) return;
+    // A report that the program posted as it ended may still be on its way.
+    Sleep(kPauseMilliseconds);
+    if (HasReportWaiting()) return;
+    const int exitCode = ExitCodeOf(process_->Get());
+    const LoggedItem item = ToLoggedItem(*current_);
+    if (completion_ == Completion::ReportedOrEnded) {
+        OpenInstallLog().WriteLogProgramEnded(item, exitCode);
+        return FinishItem({}, exitCode);
     }
+    OpenInstallLog().WriteLogNoReport(item, exitCode);
+    FinishItem({static_cast<DWORD>(ReportFlag::Failed)}, exitCode);
+}
+
+bool CInstallEngine::HasReportWaiting() const {
+    MSG message;
+    return PeekMessageA(&message, Handle(), WM_KW_ITEMDONE, WM_KW_ITEMDONE, PM_NOREMOVE) != FALSE;
 }
 
 void CInstallEngine::CheckForCancel() {

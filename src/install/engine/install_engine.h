@@ -18,7 +18,12 @@ inline constexpr UINT WM_KW_STEPDONE = 0x5F4;
 /// How the engine learns that a setup program is finished.
 enum class Completion {
     /// By the program's report. One whose command has no "+W:" cannot report, and is finished when its process ends.
+    /// One that the files beside it mark as not handing over is also watched: when its process ends without the
+    /// report, the item has failed.
     Reported,
+    /// By the report or by the end of the process, whichever comes first. For commands that are handed the
+    /// placeholder whether they know the reports or not; the exit code is logged.
+    ReportedOrEnded,
     /// It does not: the item counts as done once the program has started.
     NotAwaited,
 };
@@ -43,8 +48,9 @@ protected:
     /// program run, call `SetSetupCommand` and return true.
     virtual bool BeginItem(InstallItem* item, int pass) = 0;
     /// The item's program has ended, or could not be started (`Failed`, with the error recorded and the exit code
-    /// `Aborted`). The engine has already stopped waiting, set the item's run mark and result, and passed the flags
-    /// `Warning` and `RebootNeeded` on to the item and the run context. The run goes on unless `Stop` is called.
+    /// `Aborted`), or ended without the report that it owed (`Failed`, and logged). The engine has already stopped
+    /// waiting, set the item's run mark and result, and passed the flags `Warning` and `RebootNeeded` on to the item
+    /// and the run context. The run goes on unless `Stop` is called.
     virtual void OnItemDone(InstallItem& item, int pass, ReportFlags flags) = 0;
     virtual void OnItemProgress(InstallItem& /*item*/, int /*percent*/) {}
     virtual void OnChildText(const std::string& /*text*/) {}
@@ -53,17 +59,14 @@ protected:
     virtual void OnRunComplete() { Owner().Post(WM_KW_STEPDONE); }
     /// `Stop` was called.
     virtual void OnRunStopped() { Owner().Post(WM_KW_STEPDONE); }
-    /// A program has ended without the report that it owed; or somebody has set the exit code to `Cancelled`, and the
-    /// program cannot report, or its process and the window that it named are gone. The exit code is `Cancelled`, and
-    /// the item gets no `OnItemDone`.
+    /// Somebody has set the exit code to `Cancelled`, and the program cannot report, or its process and the window
+    /// that it named are gone. The exit code is `Cancelled`, and the item gets no `OnItemDone`.
     virtual void OnRunCancelled() { Owner().Post(WM_KW_STEPDONE); }
 
     WindowRef Owner() const { return owner_; }
 
     /// The program and its arguments, with the placeholders expanded.
     void SetSetupCommand(std::string command, Completion completion = Completion::Reported);
-    /// Stops watching the item's process, which lives on. From now on only its report finishes the item.
-    void StopChild(InstallItem& item);
 
     /// These three take effect at the next step.
     void EndPass() { cursor_ = items_.end(); }
@@ -84,10 +87,13 @@ private:
     bool MustRebootBeforeNextItem(bool afterDependentItem) const;
 
     void RunSetupProgram();
+    /// Stops watching the item's process, which lives on. From now on only its report finishes the item.
+    void StopChild(InstallItem& item);
     void StartWorker();
     void StopWorker();
     void FailStart(DWORD error);
     void OnSetupExited();
+    bool HasReportWaiting() const;
     void CheckForCancel();
     void OnReport(UINT message, WPARAM wParam, LPARAM lParam);
     void FinishItem(ReportFlags flags, int result);

@@ -5,8 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "base/file.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/app_context.h"
+#include "common/install_log.h"
 #include "common/placeholders.h"
 #include "install/scenario/key_tables.h"
 
@@ -43,6 +46,14 @@ int LastRunOnceNumber(const std::string& scenarioPath) {
     return last;
 }
 
+/// Logs the actions of the file, if there is one, and removes it.
+void RemoveActionFile(void (CInstallLog::*logActions)(std::span<const std::string>) const) {
+    const std::string path = RebootActionPath();
+    if (!PathExists(path)) return;
+    (OpenInstallLog().*logActions)(CRebootActionList(path).Actions());
+    RemoveEntry(path);
+}
+
 }  // namespace
 
 CRebootActionList::CRebootActionList(const std::string& path) {
@@ -74,6 +85,18 @@ bool CRebootActionList::WriteRunOnceItems(const std::string& scenarioPath) const
         }
     }
     return true;
+}
+
+std::string RebootActionPath() {
+    return GetAppContext().GetTempFolder() + kRebootActionFile;
+}
+
+void RemoveEarlierRebootActions() {
+    RemoveActionFile(&CInstallLog::WriteLogRebootActionsRemoved);
+}
+
+void DropUncarriedRebootActions() {
+    RemoveActionFile(&CInstallLog::WriteLogRebootActionsNotRun);
 }
 
 }  // namespace kw

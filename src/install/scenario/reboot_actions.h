@@ -18,8 +18,20 @@ public:
     /// that it has already, so that none of those is replaced. False when that fails.
     [[nodiscard]] bool WriteRunOnceItems(const std::string& scenarioPath) const;
 
+    const std::vector<std::string>& Actions() const { return actions_; }
+
 private:
     std::vector<std::string> actions_;
 };
+
+/// The action file of this user's runs.
+std::string RebootActionPath();
+
+// Actions belong to the run whose programs left them, and run only in that run's continuation after the reboot.
+
+/// For a start that is not a continuation: removes what an earlier run left, unrun, and logs that it did.
+void RemoveEarlierRebootActions();
+/// For the end of a run that no continuation carries on: logs the actions that are left as not run, and removes them.
+void DropUncarriedRebootActions();
 
 }  // namespace kw

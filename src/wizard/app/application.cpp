@@ -21,6 +21,7 @@
 #include "install/description/registries.h"
 #include "install/engine/install_engine.h"
 #include "install/engine/install_list.h"
+#include "install/scenario/reboot_actions.h"
 #include "install/scenario/scenario_document.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/app/single_instance.h"
@@ -57,6 +58,8 @@ void StartLog() {
             ReadProfileValue(MakeFullPath(context.GetScenarioPath()), "Generic", "Time").value_or(""));
     } else {
         log.WriteLogHeader(QuerySpoolerSnapshot);
+        // Only now, past the single-instance check: a run that is still going owns its file.
+        RemoveEarlierRebootActions();
     }
 }
 

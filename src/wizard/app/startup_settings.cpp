@@ -82,7 +82,7 @@ std::string ChooseDisplayLanguage() {
 
 /// Adds what setup programs left to be done after the reboot to the scenario that is being continued.
 bool TakeOverRebootActions() {
-    const std::string actions = GetAppContext().GetTempFolder() + kRebootActionFile;
+    const std::string actions = RebootActionPath();
     const std::string scenario = MakeFullPath(GetAppContext().GetScenarioPath());
     // A scenario that is gone must not be made anew out of the actions alone; it is reported later.
     if (!PathExists(actions) || !IsFile(scenario)) return true;

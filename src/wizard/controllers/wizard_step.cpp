@@ -12,6 +12,7 @@
 #include "common/run_process.h"
 #include "common/summary_log.h"
 #include "install/description/candidates.h"
+#include "install/scenario/reboot_actions.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/controllers/continuation.h"
 #include "wizard/installers/scenario_installer.h"
@@ -108,6 +109,7 @@ void CWizardStep::FinishInstall() {
     }
 
     const ExitCode code = context.GetExitCode();
+    DropUncarriedRebootActions();
     OpenInstallLog().WriteLogFinish();
     // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
     context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());

@@ -149,7 +149,8 @@ void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
     const bool isDriver = pass == ScenarioPass::DriverInstaller;
     const std::string command = (isDriver ? BuildDriverInstallerCommand : BuildSetupCommand)(
         ExpandedSetupOf(item), IsOn(ExpandForSection(item.resolved.skip, item.Key())));
-    SetSetupCommand(command);
+    // An after-reboot action is handed the placeholder, whether it knows the reports or not.
+    SetSetupCommand(command, ItemIsRunOnce(item) ? Completion::ReportedOrEnded : Completion::Reported);
     OpenInstallLog().WriteLogSetupCommand(item.resolved.componentName, command);
     if (pass == ScenarioPass::Dependants) MarkDependentItem();
     if (isDriver && HasAllLogTexts()) OpenInstallLog().WriteLogExecuteDriverInstaller();
@@ -164,9 +165,7 @@ void CScenarioInstaller::PrepareSetup(InstallItem& item, ScenarioPass pass) {
 
 // What the setup programs report
 
-void CScenarioInstaller::OnItemProgress(InstallItem& item, int percent) {
-    // A program that reports progress is waited for by its reports alone.
-    StopChild(item);
+void CScenarioInstaller::OnItemProgress(InstallItem&, int percent) {
     constexpr int kStep = CInstallProgressPage::kUnitsPerStep;
     page_->SetProgress(std::max(page_->GetProgress(), (stage_ - 1) * kStep + std::clamp(percent, 0, kStep)));
 }

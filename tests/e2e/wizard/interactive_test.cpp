@@ -230,7 +230,7 @@ TEST_CASE("the first component that fails or is cancelled ends the run, and a fa
     const struct {
         const char* steps;
         DWORD exitCode;
-    } cases[] = {{"/report 1 77", 1003}, {"/report 2 77", 1223}, {"/report 3 77", 1003}, {"/exit", 1223}};
+    } cases[] = {{"/report 1 77", 1003}, {"/report 2 77", 1223}, {"/report 3 77", 1003}, {"/exit", 1003}};
     for (const auto& [steps, exitCode] : cases) {
         INFO(std::string(steps));
         const Image image = SampleWithoutLicense();
@@ -240,9 +240,13 @@ TEST_CASE("the first component that fails or is cancelled ends the run, and a fa
         RemoveEntry(TempFolder() + "installed.txt");
         CHECK(Finish(image.StartWizard("-skip")) == exitCode);
         CHECK(Installed() == Strings{"viewer-0411"});
-        // The failure is logged with its result code.
         const std::string log = LogText();
-        CHECK_MESSAGE((Contains(log, "'Tamsel Viewer'") && Contains(log, "=77|")) == (exitCode == 1003), log);
+        const bool noReport = std::string(steps) == "/exit";
+        CHECK_MESSAGE(Contains(log, "'Tamsel Viewer'は結果を報告せずに終了しました。") == noReport, log);
+        // A failure that the program reports is logged with its result code.
+        if (!noReport) {
+            CHECK_MESSAGE((Contains(log, "'Tamsel Viewer'") && Contains(log, "=77|")) == (exitCode == 1003), log);
+        }
     }
 }
 

@@ -352,3 +352,48 @@ TEST_CASE("the last item's request for a reboot reaches the finish page, which l
             [&] { return ReadFileBytes(image.Kitwrt() + "noted") == image.Kitwrt() + "S -record noted -R\r\n"; }));
     }
 }
+
+TEST_CASE("after-reboot actions that are plain programs end with their process") {
+    const struct {
+        const char* silentInstall;
+        Strings calls;
+    } cases[] = {{"", {"A", "B", "Action"}}, {"ForceReboot=ON\n", {"Action", "A", "B"}}};
+    for (const auto& [silentInstall, calls] : cases) {
+        CAPTURE(silentInstall);
+        const Image image;
+        // Without Cancel nothing but the action's end can end the wait.
+        PutFile(image.Kitwrt() + "DispCtrl.ini",
+                "[DisplayControl]\nDisplaySLADialog=OFF\nDisplayCancelOnProgress=OFF\n");
+        PutFile(image.Kitwrt() + "KW.INI", std::string("[SilentInstall]\n") + silentInstall);
+        image.PutScenario(App("A") + App("B"));
+        PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=2\nAction1=" + SystemFolder() +
+                                                   "cmd.exe /c exit 7\nAction2=..\\APP\\Setup.exe Action /record " +
+                                                   kCallsFile + " /exit\n");
+        CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -continue")) == 0);
+        CHECK(Calls() == calls);
+        const std::string log = LogText();
+        CHECK_MESSAGE(Contains(log, "cmd.exe /c exit 7' has ended.|    Exit code=7|"), log);
+        CHECK_MESSAGE(Contains(log, "/exit' has ended.|    Exit code=0|"), log);
+    }
+}
+
+TEST_CASE("after-reboot actions run only in the continuation of the run that left them") {
+    const Image image;
+    image.SkipLicense();
+    const std::string action = "..\\APP\\Setup.exe ActionOfRun1 /record " + std::string(kCallsFile);
+    // The reboot that the finish page offers is not followed by a continuation.
+    image.PutScenario(App("A", "/action \"" + action + "\" /report 10000 0"));
+    CHECK(Finish(image.StartWizard()) == 0);
+    CHECK_MESSAGE(Contains(LogText(), "no restart continues this install:|    " + action + "||"), LogText());
+    CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
+
+    // As a run that was ended by force would leave them.
+    PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=" + action + "\n");
+    image.PutScenario(App("C", "/report 20000 0") + App("D"));
+    const Process first = image.StartWizard();
+    WaitForMessageBox(kRebootNotice).PressAndClose(IDOK);
+    first.WaitForExit();
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "C", "D"});
+    CHECK_MESSAGE(Contains(LogText(), "left for after a restart were removed unrun:|    " + action + "||"), LogText());
+}

@@ -370,11 +370,20 @@ TEST_CASE("three dependants run in the order that the licence page shows") {
     CHECK(Calls() == listed);
 }
 
-TEST_CASE("a watched program that ends without its report cancels the run") {
-    const Image image;
-    image.UseWatchedSetup();
-    CHECK(Finish(StartRun(image, App("A", "/exit") + App("B"))) == 1223);
-    CHECK(Calls() == Strings{"A"});
+TEST_CASE("a watched program that ends without its report, also after progress, fails its item") {
+    for (const std::string steps : {"/exit", "/progress 50 /exit"}) {
+        CAPTURE(steps);
+        const Image image;
+        image.UseWatchedSetup();
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        CHECK(Finish(StartRun(image, "LogSummary=ON\n" + App("A", steps) + App("B"))) == 1003);
+        CHECK(Calls() == Strings{"A"});
+        const std::string log = LogText();
+        CHECK_MESSAGE((Contains(log, "'A' ended without its report.|") && !Contains(log, "cancelled")), log);
+        const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+        REQUIRE(summary.size() == 2);
+        CHECK(SplitExactly(summary[1], ',').at(3) == "NG");
+    }
 }
 
 TEST_CASE("the report shows this run, and saves the whole log or says why not") {
