@@ -13,14 +13,12 @@
 namespace kw {
 namespace {
 
-/// The launcher's file, and the name of the value that starts it.
-constexpr char kLauncher[] = "QZSetup.exe";
-
 bool WriteStartValue(const std::string& scenario) {
-    const std::string launcher = ParentFolder(GetAppContext().GetProgramFolder()) + kLauncher;
+    const std::string launcher = ParentFolder(GetAppContext().GetProgramFolder()) + kContinuationValue;
     const std::string command = Quote(launcher) + " -file " + Quote(scenario) + " -continue";
     // Vista runs RunOnce only for administrators, and then elevated.
-    return IsVistaClient() ? WriteRunValue(kLauncher, command) : WriteRunOnceValue(kLauncher, command);
+    return IsVistaClient() ? WriteRunValue(kContinuationValue, command)
+                           : WriteRunOnceValue(kContinuationValue, command);
 }
 
 bool StoreAlternateAccount(const ScenarioRecords& records) {
@@ -52,7 +50,7 @@ bool RegisterContinuation() {
 }
 
 void RemoveContinuation() {
-    (IsVistaClient() ? DeleteRunValue : DeleteRunOnceValue)(kLauncher);
+    (IsVistaClient() ? DeleteRunValue : DeleteRunOnceValue)(kContinuationValue);
     // The stored account tells that access was granted; the scenario may be unreadable by now.
     if (HasStoredAccount() && GetOsVersionInfo().IsRunKeyAccessNeeded()) {
         SetRunOnceKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
