@@ -39,7 +39,23 @@ void RebootToContinue() {
     frame.AllowClose();
 }
 
+void RecordRunEnd() {
+    CAppContext& context = GetAppContext();
+    OpenInstallLog().WriteLogFinish();
+    context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done);
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+}
+
 }  // namespace
+
+void RecordUnmadeWindow(UnmadeWindow place) {
+    // Without an owner, since the main window is minimised or missing.
+    ShowAppMessage(nullptr, IDS_ERR_ENV, MB_OK | MB_ICONEXCLAMATION);
+    GetErrorRecord().SetError(Error::Env);
+    GetErrorRecord().SetErrorDetail(static_cast<int>(place), static_cast<int>(ExitCode::Failed));
+    GetAppContext().SetWarningFlag();
+    GetAppContext().SetExitCode(ExitCode::Aborted);
+}
 
 CWizardStep::CWizardStep() {
     if (!Create({.title = "Kitwrt", .parent = GetAppContext().GetMainWindow()})) {
@@ -54,9 +70,18 @@ LRESULT CWizardStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CWizardStep::ShowLicensePage() {
-    if (!CDisplayControlSettings().GetDisplaySlaDialog() || CLicensePage().Run() == PageResult::Next) return true;
-    CloseMainWindow(ExitCode::Cancelled);
+    if (!CDisplayControlSettings().GetDisplaySlaDialog()) return true;
+    const PageResult result = CLicensePage().Run();
+    if (result == PageResult::Next) return true;
+    result == PageResult::Unmade ? AbortForUnmadePage() : CloseMainWindow(ExitCode::Cancelled);
     return false;
+}
+
+void CWizardStep::AbortForUnmadePage() {
+    finished_ = true;
+    RecordUnmadeWindow(UnmadeWindow::Page);
+    RecordRunEnd();
+    CloseMainWindow(ExitCode::Aborted);
 }
 
 std::string CWizardStep::ReadCatalogSetting(const char* key) {
@@ -108,11 +133,13 @@ void CWizardStep::FinishInstall() {
     }
 
     const ExitCode code = context.GetExitCode();
-    OpenInstallLog().WriteLogFinish();
-    context.SetRunSuccessful(code == ExitCode::Done);
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
-    CFinishPage(code != ExitCode::Done).Run();
-    CloseMainWindow(code);
+    RecordRunEnd();
+    if (CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
+    // The record of the install stands; the log adds why the run ended without its last page, and without what
+    // that page would have started.
+    RecordUnmadeWindow(UnmadeWindow::Page);
+    OpenInstallLog().WriteLogPendingError(true);
+    CloseMainWindow(ExitCode::Aborted);
 }
 
 }  // namespace kw

@@ -56,6 +56,49 @@ TEST_CASE("a start-up that cannot make its windows says so, and ends as aborted"
     }
 }
 
+TEST_CASE("a page that cannot be made says so, and ends the run as aborted with the run's record") {
+    const std::string scenario = "-file ..\\Scenario.ini";
+    const std::string aborted = "The environment of this PC could not be determined.";
+    const std::string withCode = aborted + "|    Error code=41#1003|";
+    const struct {
+        const char* window;
+        std::string arguments;
+        bool showsLicense;
+        bool installs;
+    } cases[] = {
+        // Of the pages, only the licence page and the finish page have a text box, and no message box has one.
+        {"Edit", scenario, true, false},
+        {"SysListView32", "-display 409", false, false},
+        {"SysListView32", "-quick -kind PrinterDriver -display 409", false, false},
+        {"Edit", scenario, false, true},
+    };
+    for (const auto& [window, arguments, showsLicense, installs] : cases) {
+        CAPTURE(std::string(window));
+        CAPTURE(arguments);
+        const Image image = Image::Sample();
+        const std::string summaryFile = TempFolder() + "tvqz_summ.csv";
+        const size_t records = SplitLines(ReadFileBytes(summaryFile).value_or("")).size();
+        if (!showsLicense) image.SkipLicense();
+        image.PutScenario("LogSummary=ON\n" + App("A"));
+        const WindowRefusal refusal(window);
+        const Process wizard = image.StartWizard(arguments);
+        WaitForMessageBox(aborted).PressAndClose(IDOK);
+        CHECK(wizard.WaitForExit() == 1067);
+
+        const std::string log = LogText();
+        // What was installed is told as it happened, and then why the run ended there.
+        CHECK_MESSAGE(log.ends_with(installs ? "The installation is complete.|" + withCode + "|"
+                                             : "The installation was stopped by this error:|    " + withCode +
+                                                   "    There were warnings.|"),
+                      log);
+        CHECK(Calls() == (installs ? Strings{"A"} : Strings{}));
+        if (arguments != scenario) continue;
+        const Strings summary = SplitLines(FileBytes(summaryFile));
+        REQUIRE(summary.size() == std::max<size_t>(records, 1) + 1);
+        CHECK(Contains(summary.back(), installs ? ",OK," : ",NG,"));
+    }
+}
+
 TEST_CASE("a log that cannot be written stops no install and no report") {
     const Image image;
     image.SkipLicense();
