@@ -1,7 +1,23 @@
 #include "base/message_loop.h"
 
+#include "base/handle.h"
+
 namespace kw {
 namespace {
+
+FreshKeys& ThreadKeys() {
+    static FreshKeys keys;
+    return keys;
+}
+
+/// The dialog manager asks this before it handles a message of a dialog or message box.
+LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        if (!ThreadKeys().Admits(message.message, message.wParam, message.lParam)) return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 HWND TopLevelWindowOf(HWND window) {
     // Windows 95 has no GetAncestor.
@@ -51,6 +67,24 @@ bool WaitPumping(HANDLE object, UINT stopMessage) {
         if (result != WAIT_OBJECT_0 + 1) return result == WAIT_OBJECT_0;
     }
     return false;
+}
+
+bool FreshKeys::Admits(UINT message, WPARAM key, LPARAM flags) {
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return true;
+    const size_t index = key & 0xFF;
+    const bool wasDown = (HIWORD(flags) & KF_REPEAT) != 0;
+    if (!wasDown) pressed_.set(index);
+    return pressed_.test(index);
+}
+
+void DropTypedKeys() {
+    // The filter serves the thread that shows the windows, which is the first to open one.
+    static const Owned<HHOOK, UnhookWindowsHookEx> filter(
+        SetWindowsHookExA(WH_MSGFILTER, FilterKeys, nullptr, GetCurrentThreadId()));
+    ThreadKeys().Forget();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
 }
 
 }  // namespace kw
