@@ -58,21 +58,30 @@ TEST_CASE("a start-up that cannot make its windows says so, and ends as aborted"
 
 TEST_CASE("a page that cannot be made says so, and ends the run as aborted with the run's record") {
     const std::string scenario = "-file ..\\Scenario.ini";
-    const std::string aborted = "The environment of this PC could not be determined.";
-    const std::string withCode = aborted + "|    Error code=41#1003|";
+    const struct Texts {
+        std::string language;
+        std::string aborted;
+        std::string stopped;
+        std::string code;
+        std::string warnings;
+    } english{"0409", "The environment of this PC could not be determined.",
+              "The installation was stopped by this error:", "Error code", "There were warnings."},
+        japanese{"0411", "このPCの動作環境の取得に失敗しました。", "以下のｴﾗｰが発生したためｲﾝｽﾄｰﾙを中断しました。",
+                 "エラーコード", "警告が発生しました。"};
     const struct {
         const char* window;
         std::string arguments;
         bool showsLicense;
         bool installs;
+        const Texts& texts;
     } cases[] = {
         // Of the pages, only the licence page and the finish page have a text box, and no message box has one.
-        {"Edit", scenario, true, false},
-        {"SysListView32", "-display 409", false, false},
-        {"SysListView32", "-quick -kind PrinterDriver -display 409", false, false},
-        {"Edit", scenario, false, true},
+        {"Edit", scenario, true, false, english},
+        {"SysListView32", "-display 409", false, false, english},
+        {"SysListView32", "-quick -kind PrinterDriver -display 411", false, false, japanese},
+        {"Edit", scenario, false, true, english},
     };
-    for (const auto& [window, arguments, showsLicense, installs] : cases) {
+    for (const auto& [window, arguments, showsLicense, installs, texts] : cases) {
         CAPTURE(std::string(window));
         CAPTURE(arguments);
         const Image image = Image::Sample();
@@ -82,14 +91,16 @@ TEST_CASE("a page that cannot be made says so, and ends the run as aborted with 
         image.PutScenario("LogSummary=ON\n" + App("A"));
         const WindowRefusal refusal(window);
         const Process wizard = image.StartWizard(arguments);
-        WaitForMessageBox(aborted).PressAndClose(IDOK);
+        const DialogDriver box = WaitForMessageBox(texts.aborted);
+        if (arguments != scenario) box.Screenshot("page-unmade-" + texts.language);
+        box.PressAndClose(IDOK);
         CHECK(wizard.WaitForExit() == 1067);
 
         const std::string log = LogText();
+        const std::string withCode = texts.aborted + "|    " + texts.code + "=41#1003|";
         // What was installed is told as it happened, and then why the run ended there.
         CHECK_MESSAGE(log.ends_with(installs ? "The installation is complete.|" + withCode + "|"
-                                             : "The installation was stopped by this error:|    " + withCode +
-                                                   "    There were warnings.|"),
+                                             : texts.stopped + "|    " + withCode + "    " + texts.warnings + "|"),
                       log);
         CHECK(Calls() == (installs ? Strings{"A"} : Strings{}));
         if (arguments != scenario) continue;
