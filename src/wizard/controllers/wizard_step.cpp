@@ -39,13 +39,6 @@ void RebootToContinue() {
     frame.AllowClose();
 }
 
-void RecordRunEnd() {
-    CAppContext& context = GetAppContext();
-    OpenInstallLog().WriteLogFinish();
-    context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done);
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
-}
-
 }  // namespace
 
 void RecordUnmadeWindow(UnmadeWindow place) {
@@ -78,10 +71,9 @@ bool CWizardStep::ShowLicensePage() {
 }
 
 void CWizardStep::AbortForUnmadePage() {
-    finished_ = true;
     RecordUnmadeWindow(UnmadeWindow::Page);
-    RecordRunEnd();
-    CloseMainWindow(ExitCode::Aborted);
+    pageUnmade_ = true;
+    if (!std::exchange(finished_, true)) FinishInstall();
 }
 
 std::string CWizardStep::ReadCatalogSetting(const char* key) {
@@ -133,8 +125,11 @@ void CWizardStep::FinishInstall() {
     }
 
     const ExitCode code = context.GetExitCode();
-    RecordRunEnd();
-    if (CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
+    OpenInstallLog().WriteLogFinish();
+    context.SetRunSuccessful(code == ExitCode::Done);
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    // After a page that could not be made, the user would see no finish page either.
+    if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
     // The record of the install stands; the log adds why the run ended without its last page, and without what
     // that page would have started.
     RecordUnmadeWindow(UnmadeWindow::Page);

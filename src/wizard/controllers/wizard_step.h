@@ -63,6 +63,7 @@ private:
     std::unique_ptr<CSetupDescription> description_;
     std::unique_ptr<CInstallProgressPage> progressPage_;
     bool finished_ = false;
+    bool pageUnmade_ = false;
 };
 
 }  // namespace kw
