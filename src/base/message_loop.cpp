@@ -5,18 +5,26 @@
 namespace kw {
 namespace {
 
-FreshKeys& ThreadKeys() {
-    static FreshKeys keys;
-    return keys;
+/// The filter of the thread that shows the windows, which is the first to open one.
+struct KeyFilter {
+    Owned<HHOOK, UnhookWindowsHookEx> hook;
+    FreshKeys keys;
+};
+
+KeyFilter& TheKeyFilter() {
+    static KeyFilter filter;
+    return filter;
 }
 
 /// The dialog manager asks this before it handles a message of a dialog or message box.
 LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
+    KeyFilter& filter = TheKeyFilter();
     if (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        if (!ThreadKeys().Admits(message.message, message.wParam, message.lParam)) return TRUE;
+        if (!filter.keys.Admits(message.message, message.wParam, message.lParam)) return TRUE;
     }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    // Windows 95 and 98 need the handle.
+    return CallNextHookEx(filter.hook.Get(), code, wParam, lParam);
 }
 
 HWND TopLevelWindowOf(HWND window) {
@@ -78,10 +86,12 @@ bool FreshKeys::Admits(UINT message, WPARAM key, LPARAM flags) {
 }
 
 void DropTypedKeys() {
-    // The filter serves the thread that shows the windows, which is the first to open one.
-    static const Owned<HHOOK, UnhookWindowsHookEx> filter(
-        SetWindowsHookExA(WH_MSGFILTER, FilterKeys, nullptr, GetCurrentThreadId()));
-    ThreadKeys().Forget();
+    KeyFilter& filter = TheKeyFilter();
+    if (!filter.hook) {
+        filter.hook = Owned<HHOOK, UnhookWindowsHookEx>(
+            SetWindowsHookExA(WH_MSGFILTER, FilterKeys, nullptr, GetCurrentThreadId()));
+    }
+    filter.keys.Forget();
     MSG message;
     while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     }
