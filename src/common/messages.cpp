@@ -14,8 +14,8 @@ std::string GetMessageText(TextId id, TextLookup lookup) {
 }
 
 int ShowAppText(HWND owner, const std::string& text, UINT style, TextLookup lookup) {
-    // A key that closed the window before, or one typed while this box is up, would otherwise press a button of
-    // the window that comes next.
+    // Keys typed for the window before, and those left over when the box closes, would otherwise press a button of
+    // the box or of the window that comes next.
     DropTypedKeys();
     const int answer = ShowMessageBox(owner, text.c_str(), GetMessageText(IDS_DLG_TITLE, lookup).c_str(), style);
     DropTypedKeys();
