@@ -1,7 +1,31 @@
 #include "base/message_loop.h"
 
+#include "base/handle.h"
+
 namespace kw {
 namespace {
+
+/// The filter of the thread that shows the windows, which is the first to open one.
+struct KeyFilter {
+    Owned<HHOOK, UnhookWindowsHookEx> hook;
+    FreshKeys keys;
+};
+
+KeyFilter& TheKeyFilter() {
+    static KeyFilter filter;
+    return filter;
+}
+
+/// The dialog manager asks this before it handles a message of a dialog or message box.
+LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
+    KeyFilter& filter = TheKeyFilter();
+    if (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        if (!filter.keys.Admits(message.message, message.wParam, message.lParam)) return TRUE;
+    }
+    // Windows 95 and 98 need the handle.
+    return CallNextHookEx(filter.hook.Get(), code, wParam, lParam);
+}
 
 HWND TopLevelWindowOf(HWND window) {
     // Windows 95 has no GetAncestor.
@@ -51,6 +75,26 @@ bool WaitPumping(HANDLE object, UINT stopMessage) {
         if (result != WAIT_OBJECT_0 + 1) return result == WAIT_OBJECT_0;
     }
     return false;
+}
+
+bool FreshKeys::Admits(UINT message, WPARAM key, LPARAM flags) {
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return true;
+    const size_t index = key & 0xFF;
+    const bool wasDown = (HIWORD(flags) & KF_REPEAT) != 0;
+    if (!wasDown) pressed_.set(index);
+    return pressed_.test(index);
+}
+
+void DropTypedKeys() {
+    KeyFilter& filter = TheKeyFilter();
+    if (!filter.hook) {
+        filter.hook = Owned<HHOOK, UnhookWindowsHookEx>(
+            SetWindowsHookExA(WH_MSGFILTER, FilterKeys, nullptr, GetCurrentThreadId()));
+    }
+    filter.keys.Forget();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
 }
 
 }  // namespace kw

@@ -1,5 +1,6 @@
 #include "common/messages.h"
 
+#include "base/message_loop.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "common/error_record.h"
@@ -13,7 +14,12 @@ std::string GetMessageText(TextId id, TextLookup lookup) {
 }
 
 int ShowAppText(HWND owner, const std::string& text, UINT style, TextLookup lookup) {
-    return ShowMessageBox(owner, text.c_str(), GetMessageText(IDS_DLG_TITLE, lookup).c_str(), style);
+    // Keys typed for the window before, and those left over when the box closes, would otherwise press a button of
+    // the box or of the window that comes next.
+    DropTypedKeys();
+    const int answer = ShowMessageBox(owner, text.c_str(), GetMessageText(IDS_DLG_TITLE, lookup).c_str(), style);
+    DropTypedKeys();
+    return answer;
 }
 
 int ShowAppMessage(HWND owner, TextId id, UINT style, TextLookup lookup) {

@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include "base/message_loop.h"
 #include "ui/window.h"
 
 namespace kw {
@@ -21,8 +22,11 @@ Dialog::~Dialog() {
 }
 
 int Dialog::DoModal() {
-    return static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), owner_,
-                                            DialogProc, reinterpret_cast<LPARAM>(this)));
+    const auto result = static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_),
+                                                         owner_, DialogProc, reinterpret_cast<LPARAM>(this)));
+    // The window that the user comes back to must not act on a key that was meant for this one either.
+    DropTypedKeys();
+    return result;
 }
 
 bool Dialog::Create() {
@@ -58,7 +62,13 @@ INT_PTR Dialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (message) {
-        case WM_INITDIALOG: CenterOn(owner_); return OnInitDialog();
+        case WM_INITDIALOG: {
+            CenterOn(owner_);
+            const bool focusFirst = OnInitDialog();
+            // The system shows the dialog once the keys in the queue have been handled.
+            DropTypedKeys();
+            return focusFirst;
+        }
         case WM_CLOSE: OnCancel(); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {

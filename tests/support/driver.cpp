@@ -75,9 +75,22 @@ void DialogDriver::Type(int id, const std::string& text) const {
     Item(id).Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void DialogDriver::PressKey(WORD virtualKey) const {
+void DialogDriver::PressKey(WORD virtualKey, int times) const {
     BringToFront(handle_);
+    for (int stroke = 0; stroke < times; ++stroke) StrikeKey(virtualKey);
+}
+
+void DialogDriver::HoldKey(WORD virtualKey, int repeats) const {
+    BringToFront(handle_);
+    for (int press = 0; press <= repeats; ++press) keybd_event(static_cast<BYTE>(virtualKey), 0, 0, 0);
+}
+
+void StrikeKey(WORD virtualKey) {
     keybd_event(static_cast<BYTE>(virtualKey), 0, 0, 0);
+    ReleaseKey(virtualKey);
+}
+
+void ReleaseKey(WORD virtualKey) {
     keybd_event(static_cast<BYTE>(virtualKey), 0, KEYEVENTF_KEYUP, 0);
 }
 

@@ -24,8 +24,11 @@ public:
 
     /// Replaces the text of an edit control.
     void Type(int id, const std::string& text) const;
-    /// A real key stroke, such as VK_ESCAPE, to the dialog's focused control.
-    void PressKey(WORD virtualKey) const;
+    /// Real key strokes, such as VK_ESCAPE, to the dialog's focused control, as fast as the user's fingers.
+    void PressKey(WORD virtualKey, int times = 1) const;
+    /// Presses the key and keeps it down for `repeats` more presses, as the keyboard repeats a key that is held.
+    /// `ReleaseKey` lets it go.
+    void HoldKey(WORD virtualKey, int repeats) const;
     /// A real mouse click at a point of a control's client area.
     void Click(int id, int x, int y) const;
 
@@ -39,6 +42,10 @@ public:
     /// Saves a picture of the window as build/test/screenshots/NAME.png, for people to look at.
     void Screenshot(const std::string& name) const;
 };
+
+/// A real key stroke to whatever window has the keyboard.
+void StrikeKey(WORD virtualKey);
+void ReleaseKey(WORD virtualKey);
 
 /// A visible, enabled dialog that has this control; empty when there is none just now.
 DialogDriver FindDialog(int controlId);

@@ -47,6 +47,49 @@ TEST_CASE("a modal dialog returns its result to a user of mouse and keyboard") {
     }
 }
 
+TEST_CASE("a dialog acts on no key that was typed before it opened, nor on one held down since") {
+    constexpr LPARAM kFresh = 1;
+    constexpr LPARAM kRepeat = kFresh | (KF_REPEAT << 16);
+    constexpr int kUntouched = 2;
+    // Keys are posted, which the dialog manager handles as it handles typed ones.
+    struct KeyedDialog : Dialog {
+        KeyedDialog(bool early, LPARAM keyFlags) : Dialog(1), beforeOpening(early), flags(keyFlags) {}
+        bool OnInitDialog() override {
+            if (beforeOpening) Item(kEdit).Post(WM_KEYDOWN, VK_RETURN, flags);
+            SetTimer(handle_, 1, 1, nullptr);
+            return true;
+        }
+        std::optional<LRESULT> OnMessage(UINT message, WPARAM, LPARAM) override {
+            if (message != WM_TIMER) return {};
+            if (ticks++ == 0 && !beforeOpening) Item(kEdit).Post(WM_KEYDOWN, VK_RETURN, flags);
+            if (ticks == 3) End(kUntouched);
+            return 0;
+        }
+        bool beforeOpening;
+        LPARAM flags;
+        int ticks = 0;
+    };
+    const struct {
+        bool beforeOpening;
+        LPARAM flags;
+        int result;
+    } cases[] = {{true, kFresh, kUntouched}, {false, kRepeat, kUntouched}, {false, kFresh, IDOK}};
+    for (const auto& [beforeOpening, flags, result] : cases) {
+        CAPTURE(beforeOpening);
+        CAPTURE(flags);
+        CHECK(KeyedDialog(beforeOpening, flags).DoModal() == result);
+    }
+
+    FreshKeys keys;
+    CHECK_FALSE(keys.Admits(WM_KEYDOWN, VK_RETURN, kRepeat));
+    CHECK(keys.Admits(WM_KEYUP, VK_RETURN, kRepeat));
+    CHECK(keys.Admits(WM_SYSKEYDOWN, VK_MENU, kFresh));
+    for (const LPARAM held : {kFresh, kRepeat, kRepeat}) CHECK(keys.Admits(WM_KEYDOWN, VK_SPACE, held));
+    CHECK_FALSE(keys.Admits(WM_KEYDOWN, VK_RETURN, kRepeat));
+    keys.Forget();
+    CHECK_FALSE(keys.Admits(WM_KEYDOWN, VK_SPACE, kRepeat));
+}
+
 TEST_CASE("a modeless dialog gets its keys while its thread waits, and WM_QUIT outlives the wait") {
     QuittingDialog dialog;
     REQUIRE(dialog.Create());

@@ -67,6 +67,55 @@ TEST_CASE("the arrow keys, Home and End step over disabled rows") {
     }
 }
 
+TEST_CASE("the page keys go where the list view takes them, and step over disabled rows") {
+    const ListView top{.focus = 1, .top = 0, .perPage = 5, .rows = 12};
+    const ListView bottom{.focus = 4, .top = 0, .perPage = 5, .rows = 12};
+    const ListView scrolled{.focus = 10, .top = 7, .perPage = 5, .rows = 12};
+    const ListView atTop{.focus = 7, .top = 7, .perPage = 5, .rows = 12};
+    const struct {
+        WPARAM key;
+        ListView view;
+        int row;
+    } moves[] = {{VK_NEXT, top, 4},     {VK_NEXT, bottom, 8},    {VK_NEXT, scrolled, 11}, {VK_PRIOR, top, 0},
+                 {VK_PRIOR, bottom, 0}, {VK_PRIOR, scrolled, 7}, {VK_PRIOR, atTop, 3}};
+    for (const auto& [key, view, row] : moves) {
+        CAPTURE(key);
+        CHECK(RowOfKey(key, view) == row);
+    }
+    CHECK_FALSE(RowOfKey(VK_SPACE, top));
+
+    //                               0      1     2      3      4     5     6      7
+    const std::vector<bool> enabled{false, true, false, false, true, true, false, false};
+    const struct {
+        WPARAM key;
+        int focus;
+        int target;
+        std::optional<int> row;
+    } landings[] = {{VK_NEXT, 1, 2, 4},  {VK_PRIOR, 4, 3, 1}, {VK_PRIOR, 4, 0, 1},
+                    {VK_NEXT, 5, 7, {}}, {VK_NEXT, 4, 7, 5},  {VK_DOWN, 5, 6, {}},
+                    {VK_UP, 1, 0, {}},   {VK_HOME, 4, 0, 1},  {VK_END, 1, 7, 5}};
+    for (const auto& [key, focus, target, row] : landings) {
+        CAPTURE(key);
+        CAPTURE(target);
+        CHECK(StepOverGreyed(enabled, key, focus, target) == row);
+    }
+
+    WordList list;
+    const auto perPage = static_cast<int>(list.Send(LVM_GETCOUNTPERPAGE));
+    REQUIRE(perPage >= 4);
+    const int rows = 3 * perPage;
+    list.Fill(Strings(rows, "w"));
+    for (const int row : {0, 2, perPage - 1, perPage, rows - 2, rows - 1}) list.SetRowEnabled(row, false);
+    list.SelectRow(1);
+    const std::pair<WPARAM, int> keysAndRows[] = {
+        {VK_NEXT, perPage + 1}, {VK_PRIOR, 1}, {VK_END, rows - 3}, {VK_NEXT, rows - 3}};
+    for (const auto& [key, row] : keysAndRows) {
+        CAPTURE(key);
+        list.Send(WM_KEYDOWN, key);
+        CHECK(list.SelectedRows() == std::vector{row});
+    }
+}
+
 TEST_CASE("an empty list has its label, a divider fits its column, and a cell has its tool tip") {
     WordList list;
     constexpr int kLabel = 0xFFFF;

@@ -26,6 +26,26 @@ TEST_CASE("a tick clears the rows that cannot be installed with it") {
     CHECK(RowsToUntick(modes, 4) == Rows{0, 1, 2, 3, 5});
 }
 
+TEST_CASE("a OneInstall value other than ON and EXCLUSIVE is ordinary, but only OFF is ticked at first") {
+    using enum ComponentMode;
+    const struct {
+        const char* value;
+        ComponentMode mode;
+        bool preselected;
+    } cases[] = {{"OFF", Ordinary, true}, {"off", Ordinary, true},   {"YES", Ordinary, false},
+                 {"", Ordinary, false},   {"on", OneInstall, false}, {"Exclusive", Exclusive, false}};
+    for (const auto& [value, mode, preselected] : cases) {
+        CAPTURE(std::string(value));
+        InstallItem item = AddItem("Driver", "%INPUTFILE%");
+        item.resolved.oneInstall = value;
+        item.resolved.custom = "ON";
+        CHECK(GetComponentMode(item) == mode);
+        // Whatever may be installed together with others goes to the driver installer when it names its file.
+        CHECK(ItemNeedsInputFile(item) == (mode == Ordinary));
+        CHECK(ItemIsPreselected(item) == preselected);
+    }
+}
+
 TEST_CASE("sizes add up unless one is unknown, and columns give way to the name") {
     CHECK(TotalSizeText(Strings{"1200", "300KB"}) == "1500");
     CHECK(TotalSizeText(Strings{"2000000000", "2000000000"}) == "4000000000");

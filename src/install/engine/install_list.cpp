@@ -20,12 +20,17 @@ bool ItemIsNamedIn(const InstallItem& item, std::string_view names) {
 
 }  // namespace
 
+ComponentMode GetComponentMode(const InstallItem& item) {
+    if (IsOn(item.resolved.oneInstall)) return ComponentMode::OneInstall;
+    return EqualsNoCase(item.resolved.oneInstall, "EXCLUSIVE") ? ComponentMode::Exclusive : ComponentMode::Ordinary;
+}
+
 bool ItemIsOrdinary(const InstallItem& item) {
-    return EqualsNoCase(item.resolved.oneInstall, "OFF");
+    return GetComponentMode(item) == ComponentMode::Ordinary;
 }
 
 bool ItemIsPreselected(const InstallItem& item) {
-    return item.offered && IsOn(item.resolved.custom) && ItemIsOrdinary(item);
+    return item.offered && IsOn(item.resolved.custom) && EqualsNoCase(item.resolved.oneInstall, "OFF");
 }
 
 bool ItemNeedsInputFile(const InstallItem& item) {

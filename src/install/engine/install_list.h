@@ -72,9 +72,16 @@ struct InstallItem {
     bool IsPending() const { return offered && checked && !runMark; }
 };
 
-/// The item's `OneInstall` is "OFF": it may be installed together with others.
+/// How a component gets along with others, from its `OneInstall` value: "ON" and "EXCLUSIVE" in any case, and
+/// every other value ordinary. The component page shows and ticks by this, and the installer must run what the user
+/// saw there.
+enum class ComponentMode { Ordinary, OneInstall, Exclusive };
+
+ComponentMode GetComponentMode(const InstallItem& item);
+/// The item may be installed together with others.
 bool ItemIsOrdinary(const InstallItem& item);
-/// The item starts ticked on the component page, and is installed by the automatic mode.
+/// The item starts ticked on the component page, and is installed by the automatic mode: only one whose
+/// `OneInstall` is "OFF".
 bool ItemIsPreselected(const InstallItem& item);
 /// The item is installed by the printer-driver installer, which runs once for all such items.
 bool ItemNeedsInputFile(const InstallItem& item);

@@ -85,12 +85,7 @@ void StartRun() {
 }
 
 void ReportAbortedStart() {
-    constexpr int kPlaceStartUp = 40;
-    ShowAppMessage(nullptr, IDS_ERR_ENV, MB_OK | MB_ICONEXCLAMATION);
-    GetErrorRecord().SetError(Error::Env);
-    GetErrorRecord().SetErrorDetail(kPlaceStartUp, static_cast<int>(ExitCode::Failed));
-    GetAppContext().SetWarningFlag();
-    GetAppContext().SetExitCode(ExitCode::Aborted);
+    RecordUnmadeWindow(UnmadeWindow::StartUp);
     OpenInstallLog().WriteLogPendingError(true);
 }
 

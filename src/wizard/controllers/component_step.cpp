@@ -29,6 +29,8 @@ void CComponentStep::RunSelectionPage() {
         InstallSelection();
     } else if (result == PageResult::Back) {
         Post(WM_KW_LICENSEPAGE);
+    } else if (result == PageResult::Unmade) {
+        AbortForUnmadePage();
     } else if (GetAppContext().GetRunCount() != 0) {
         // The button read Finish.
         Post(WM_KW_STEPDONE);

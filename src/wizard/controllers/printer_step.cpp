@@ -28,6 +28,7 @@ void CPrinterStep::OnPrinterPage() {
         case PageResult::Next: InstallPrinters(); break;
         case PageResult::Back: Post(WM_KW_QUICKLICENSEPAGE); break;
         case PageResult::Manual: HandOverToComponentMode(); break;
+        case PageResult::Unmade: AbortForUnmadePage(); break;
         default: CloseMainWindow(ExitCode::Cancelled); break;
     }
 }

@@ -42,6 +42,15 @@ void RebootToContinue() {
 
 }  // namespace
 
+void RecordUnmadeWindow(UnmadeWindow place) {
+    // Without an owner, since the main window is minimised or missing.
+    ShowAppMessage(nullptr, IDS_ERR_ENV, MB_OK | MB_ICONEXCLAMATION);
+    GetErrorRecord().SetError(Error::Env);
+    GetErrorRecord().SetErrorDetail(static_cast<int>(place), static_cast<int>(ExitCode::Failed));
+    GetAppContext().SetWarningFlag();
+    GetAppContext().SetExitCode(ExitCode::Aborted);
+}
+
 CWizardStep::CWizardStep() {
     if (!Create({.title = "Kitwrt", .parent = GetAppContext().GetMainWindow()})) {
         throw std::runtime_error("no controller window");
@@ -55,9 +64,17 @@ LRESULT CWizardStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CWizardStep::ShowLicensePage() {
-    if (!CDisplayControlSettings().GetDisplaySlaDialog() || CLicensePage().Run() == PageResult::Next) return true;
-    CloseMainWindow(ExitCode::Cancelled);
+    if (!CDisplayControlSettings().GetDisplaySlaDialog()) return true;
+    const PageResult result = CLicensePage().Run();
+    if (result == PageResult::Next) return true;
+    result == PageResult::Unmade ? AbortForUnmadePage() : CloseMainWindow(ExitCode::Cancelled);
     return false;
+}
+
+void CWizardStep::AbortForUnmadePage() {
+    RecordUnmadeWindow(UnmadeWindow::Page);
+    pageUnmade_ = true;
+    if (!std::exchange(finished_, true)) FinishInstall();
 }
 
 std::string CWizardStep::ReadCatalogSetting(const char* key) {
@@ -114,8 +131,13 @@ void CWizardStep::FinishInstall() {
     // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
     context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
     if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
-    CFinishPage(code != ExitCode::Done).Run();
-    CloseMainWindow(code);
+    // After a page that could not be made, the user would see no finish page either.
+    if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
+    // The record of the install stands; the log adds why the run ended without its last page, and without what
+    // that page would have started.
+    RecordUnmadeWindow(UnmadeWindow::Page);
+    OpenInstallLog().WriteLogPendingError(true);
+    CloseMainWindow(ExitCode::Aborted);
 }
 
 }  // namespace kw

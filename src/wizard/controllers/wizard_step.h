@@ -21,6 +21,12 @@ inline constexpr UINT WM_KW_QUICKLICENSEPAGE = 0x592;
 inline constexpr UINT WM_KW_PRINTERPAGE = 0x593;
 inline constexpr UINT WM_KW_SCENARIORUN = 0x594;
 
+/// Where the wizard could not make a window, as the error code in the log tells it.
+enum class UnmadeWindow { StartUp = 40, Page = 41 };
+
+/// Tells the user that the wizard cannot make its windows, and records that as the run's error: the run is aborted.
+void RecordUnmadeWindow(UnmadeWindow place);
+
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
 /// the run.
 class CWizardStep : public Window {
@@ -33,8 +39,11 @@ public:
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    /// False when the user did not agree; the program is then closing as cancelled.
-    static bool ShowLicensePage();
+    /// False when the user did not agree, or when the page could not be made; the program is then closing.
+    bool ShowLicensePage();
+    /// Ends the run after a page that could not be made, with the log's finish block and the summary record, but
+    /// without the finish page, which the user could not see either.
+    void AbortForUnmadePage();
     /// A value of the catalogue's [Generic] section; empty when it is absent.
     static std::string ReadCatalogSetting(const char* key);
     /// Records why a scenario or description could not be loaded, unless a more exact error is pending.
@@ -54,6 +63,7 @@ private:
     std::unique_ptr<CSetupDescription> description_;
     std::unique_ptr<CInstallProgressPage> progressPage_;
     bool finished_ = false;
+    bool pageUnmade_ = false;
 };
 
 }  // namespace kw

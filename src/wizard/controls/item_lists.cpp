@@ -9,11 +9,6 @@
 
 namespace kw {
 
-ComponentMode GetComponentMode(const InstallItem& item) {
-    if (IsOn(item.resolved.oneInstall)) return ComponentMode::OneInstall;
-    return EqualsNoCase(item.resolved.oneInstall, "EXCLUSIVE") ? ComponentMode::Exclusive : ComponentMode::Ordinary;
-}
-
 void CItemListCtrl::Attach(HWND listView, std::span<const int> stateIcons) {
     CReportListCtrl::Attach(listView);
     std::vector<int> kindIcons;

@@ -11,11 +11,6 @@ namespace kw {
 /// Posted to the component list's page. wParam: the row whose box the user has toggled; lParam: 1.
 inline constexpr UINT WM_KW_CHECKCHANGED = 0x55E;
 
-/// How a component gets along with others, from its `OneInstall` value.
-enum class ComponentMode { Ordinary, OneInstall, Exclusive };
-
-ComponentMode GetComponentMode(const InstallItem& item);
-
 class CItemListCtrl : public CReportListCtrl {
 public:
     /// The item must outlive the list. Returns its row.

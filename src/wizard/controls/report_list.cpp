@@ -44,6 +44,34 @@ Cell CellOfToolTip(UINT_PTR id) {
     return {static_cast<int>((id - 1) >> kColumnBits), static_cast<int>((id - 1) & ((1 << kColumnBits) - 1))};
 }
 
+std::optional<int> RowOfKey(WPARAM key, const ListView& view) {
+    const int bottom = view.top + std::max(view.perPage, 1) - 1;
+    switch (key) {
+        case VK_UP: return view.focus - 1;
+        case VK_DOWN: return view.focus + 1;
+        case VK_HOME: return 0;
+        case VK_END: return view.rows - 1;
+        // The first press goes to the edge of the view, the next ones a page further, each keeping the row that
+        // was at the edge in view.
+        case VK_PRIOR: return std::max(view.focus == view.top ? view.top - (bottom - view.top) : view.top, 0);
+        case VK_NEXT: return std::min(view.focus == bottom ? bottom + (bottom - view.top) : bottom, view.rows - 1);
+        default: return {};
+    }
+}
+
+std::optional<int> StepOverGreyed(const std::vector<bool>& enabled, WPARAM key, int focus, int target) {
+    const auto rows = static_cast<int>(enabled.size());
+    const int step = key == VK_DOWN || key == VK_HOME || key == VK_NEXT ? 1 : -1;
+    for (int row = target; row >= 0 && row < rows; row += step) {
+        if (enabled[row]) return row;
+    }
+    if (key != VK_PRIOR && key != VK_NEXT) return {};
+    for (int row = target - step; row != focus && row >= 0 && row < rows; row -= step) {
+        if (enabled[row]) return row;
+    }
+    return {};
+}
+
 // Setting up
 
 void CReportListCtrl::Attach(HWND listView) {
@@ -226,19 +254,24 @@ bool CReportListCtrl::OnSpaceBar() {
     return true;
 }
 
-/// A disabled row refuses the selection, so the control's own handling of these keys would be stuck in front of it.
+/// A disabled row refuses the selection, so the control's own handling of these keys would leave no row selected.
 bool CReportListCtrl::StepOverDisabledRows(WPARAM key) const {
-    if (key != VK_DOWN && key != VK_UP && key != VK_HOME && key != VK_END) return false;
-    const int step = key == VK_DOWN || key == VK_HOME ? 1 : -1;
-    const auto focus = static_cast<int>(Send(LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
-    int row = key == VK_HOME ? 0 : key == VK_END ? RowCount() - 1 : focus + step;
-    if (!HasRow(row) || IsRowEnabled(row)) return false;
+    const ListView view{static_cast<int>(Send(LVM_GETNEXTITEM, -1, LVNI_FOCUSED)),
+                        static_cast<int>(Send(LVM_GETTOPINDEX)), static_cast<int>(Send(LVM_GETCOUNTPERPAGE)),
+                        RowCount()};
+    const std::optional<int> target = RowOfKey(key, view);
+    if (!target || !HasRow(*target)) return false;
+    // Where a page key goes depends on the version of the list view, and the row computed here must be the one.
+    const bool isPageKey = key == VK_PRIOR || key == VK_NEXT;
+    if (IsRowEnabled(*target) && !isPageKey) return false;
 
-    while (HasRow(row) && !IsRowEnabled(row)) row += step;
-    if (!HasRow(row)) return true;
+    std::vector<bool> enabled;
+    for (int row = 0; row < view.rows; ++row) enabled.push_back(IsRowEnabled(row));
+    const std::optional<int> row = enabled[*target] ? target : StepOverGreyed(enabled, key, view.focus, *target);
+    if (!row) return true;
     Send(LVM_SETITEMSTATE, -1, ToParameter(LVITEMA{.stateMask = LVIS_SELECTED}));
-    SelectRow(row);
-    Send(LVM_ENSUREVISIBLE, row);
+    SelectRow(*row);
+    Send(LVM_ENSUREVISIBLE, *row);
     return true;
 }
 

@@ -27,6 +27,21 @@ struct Cell {
 UINT_PTR ToolTipIdOf(Cell cell);
 Cell CellOfToolTip(UINT_PTR id);
 
+/// Where a list in report view is scrolled to, and how many of its rows fit in view.
+struct ListView {
+    int focus;
+    int top;
+    int perPage;
+    int rows;
+};
+
+/// The row to which the list view moves the focus for an arrow key, Home, End, PageUp or PageDown, as it does that
+/// itself; nothing for another key.
+std::optional<int> RowOfKey(WPARAM key, const ListView& view);
+/// Where such a key lands instead of on the greyed row `target`: the first enabled row beyond it. A page key that
+/// finds none there stops on the last enabled row before it, as End does. Nothing when the focus is to stay.
+std::optional<int> StepOverGreyed(const std::vector<bool>& enabled, WPARAM key, int focus, int target);
+
 /// An owner-drawn list view in report view, with check boxes, bold and disabled rows, sorting and tool tips.
 ///
 /// A subclass keeps the data. It is asked by `object`, the number of a row in the order in which the rows were

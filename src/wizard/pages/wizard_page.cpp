@@ -9,7 +9,7 @@ namespace kw {
 
 PageResult CWizardPage::Run() {
     const int result = DoModal();
-    return result <= 0 ? PageResult::Cancel : static_cast<PageResult>(result);
+    return result <= 0 ? PageResult::Unmade : static_cast<PageResult>(result);
 }
 
 void CWizardPage::InitBanner(TextId title, TextId subtitle, const std::string& guide) {

@@ -15,14 +15,16 @@ enum class PageResult {
     Back = IDC_BACK,
     Manual = IDC_MANUAL,
     Cancel = IDC_CANCEL,
-    Finish = IDC_FINISH
+    Finish = IDC_FINISH,
+    /// The page or one of its controls could not be created, so the user has seen nothing.
+    Unmade = -1
 };
 
 /// What the pages share: the banner, coming to the front, and the cancel question. A page has no owner window,
 /// since the main frame is minimised.
 class CWizardPage : public Dialog {
 public:
-    /// Shows the page modally. One that cannot be shown counts as cancelled.
+    /// Shows the page modally.
     PageResult Run();
 
 protected:

@@ -57,6 +57,60 @@ TEST_CASE("a start-up that cannot make its windows says so, and ends as aborted"
     }
 }
 
+TEST_CASE("a page that cannot be made says so, and ends the run as aborted with the run's record") {
+    const std::string scenario = "-file ..\\Scenario.ini";
+    const struct Texts {
+        std::string language;
+        std::string aborted;
+        std::string stopped;
+        std::string code;
+        std::string warnings;
+    } english{"0409", "The environment of this PC could not be determined.",
+              "The installation was stopped by this error:", "Error code", "There were warnings."},
+        japanese{"0411", "このPCの動作環境の取得に失敗しました。", "以下のｴﾗｰが発生したためｲﾝｽﾄｰﾙを中断しました。",
+                 "エラーコード", "警告が発生しました。"};
+    const struct {
+        const char* window;
+        std::string arguments;
+        bool showsLicense;
+        bool installs;
+        const Texts& texts;
+    } cases[] = {
+        // Of the pages, only the licence page and the finish page have a text box, and no message box has one.
+        {"Edit", scenario, true, false, english},
+        {"SysListView32", "-display 409", false, false, english},
+        {"SysListView32", "-quick -kind PrinterDriver -display 411", false, false, japanese},
+        {"Edit", scenario, false, true, english},
+    };
+    for (const auto& [window, arguments, showsLicense, installs, texts] : cases) {
+        CAPTURE(std::string(window));
+        CAPTURE(arguments);
+        const Image image = Image::Sample();
+        const std::string summaryFile = TempFolder() + "tvqz_summ.csv";
+        const size_t records = SplitLines(ReadFileBytes(summaryFile).value_or("")).size();
+        if (!showsLicense) image.SkipLicense();
+        image.PutScenario("LogSummary=ON\n" + App("A"));
+        const WindowRefusal refusal(window);
+        const Process wizard = image.StartWizard(arguments);
+        const DialogDriver box = WaitForMessageBox(texts.aborted);
+        if (arguments != scenario) box.Screenshot("page-unmade-" + texts.language);
+        box.PressAndClose(IDOK);
+        CHECK(wizard.WaitForExit() == 1067);
+
+        const std::string log = LogText();
+        const std::string withCode = texts.aborted + "|    " + texts.code + "=41#1003|";
+        // What was installed is told as it happened, and then why the run ended there.
+        CHECK_MESSAGE(log.ends_with(installs ? "The installation is complete.|" + withCode + "|"
+                                             : texts.stopped + "|    " + withCode + "    " + texts.warnings + "|"),
+                      log);
+        CHECK(Calls() == (installs ? Strings{"A"} : Strings{}));
+        if (arguments != scenario) continue;
+        const Strings summary = SplitLines(FileBytes(summaryFile));
+        REQUIRE(summary.size() == std::max<size_t>(records, 1) + 1);
+        CHECK(Contains(summary.back(), installs ? ",OK," : ",NG,"));
+    }
+}
+
 TEST_CASE("a log that cannot be written stops no install and no report") {
     const Image image;
     image.SkipLicense();

@@ -226,6 +226,27 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
     CHECK(Contains(LogText(), "could not be run"));
 }
 
+TEST_CASE("components whose OneInstall is neither ON, EXCLUSIVE nor OFF are installed as the page shows them") {
+    const Image image = SampleWithoutLicense();
+    EditDescription(image, "OneInstall=ON", "OneInstall=YES");
+    EditDescription(image, "OneInstall=EXCLUSIVE", "OneInstall=");
+    const Process wizard = image.StartWizard("-display 409");
+    const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK_FALSE(Contains(page.Item(IDC_GUIDE).Text(), "cannot be selected together"));
+    Toggle(page, kPostScript, 5200 + 1200 + 2400);
+    // Neither takes the other's tick away.
+    Toggle(page, kSheafcraft, 5200 + 1200 + 2400 + 48000);
+    page.PressAndClose(IDC_NEXT);
+
+    const DialogDriver again = WaitForDialog(IDC_COMPONENT_LIST);
+    CHECK(Installed() == Strings{"viewer-0409", "postscript", "sheafcraft", "drivers"});
+    CHECK(WaitUntil([&] { return again.Item(IDC_CANCEL).Text() == "Finish"; }));
+    again.PressAndClose(IDC_CANCEL);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Contains(LogText(), "'PostScript driver' was installed."));
+    CHECK(Contains(LogText(), "'Sheafcraft' was installed."));
+}
+
 TEST_CASE("the first component that fails or is cancelled ends the run, and a failure is logged") {
     const struct {
         const char* steps;

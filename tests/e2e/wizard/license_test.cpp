@@ -1,5 +1,6 @@
 // The licence page in the wizard modes and in a scenario: what it offers at first, and its ways out.
 #include "base/file.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
 #include "launcher/recording_wizard.h"
@@ -100,5 +101,32 @@ TEST_CASE("Cancel, Esc and the close box end the licence page, and each starts t
         REQUIRE(WaitUntil([] { return PathExists(kWizardRecord); }));
         CHECK(SplitLines(FileBytes(kWizardRecord)).at(0) == image.Kitwrt() + scenario);
         CHECK(Calls().empty());
+    }
+}
+
+TEST_CASE("Enter pressed twice or held down on the licence page does not act on the component page") {
+    for (const bool held : {false, true}) {
+        CAPTURE(held);
+        const Image image = Image::Sample();
+        AddKey(image.Kitwrt() + "KW.DSC", "SetupScript", "AgreeSLA=agree");
+        const Process wizard = image.StartWizard(kComponents);
+        const DialogDriver license = WaitForDialog(IDC_AGREE);
+        REQUIRE(WaitUntil([&] { return license.FocusedId() == IDC_NEXT; }));
+        held ? license.HoldKey(VK_RETURN, 3) : license.PressKey(VK_RETURN, 2);
+
+        const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
+        if (held) {
+            // The keyboard goes on repeating the key after the page has come. It is posted as the system would send
+            // it, because the X server knows nothing of a key that the test holds, and Wine forgets it when the page
+            // takes the focus.
+            constexpr LPARAM kRepeated = 1 | (KF_REPEAT << 16);
+            page.Item(IDC_NEXT).Post(WM_KEYDOWN, VK_RETURN, kRepeated);
+            ReleaseKey(VK_RETURN);
+        }
+        // The keys reach the page in order, so the question shows that those before it were passed over.
+        page.PressKey(VK_ESCAPE);
+        WaitForMessageBox("Do you want to quit?").PressAndClose(IDYES);
+        CHECK(wizard.WaitForExit() == 1223);
+        CHECK_FALSE(ReadFileBytes(TempFolder() + "installed.txt"));
     }
 }

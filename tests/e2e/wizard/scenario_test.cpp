@@ -8,6 +8,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "e2e/wizard/image.h"
+#include "launcher/recording_wizard.h"
 #include "support/fake_message_box.h"
 #include "support/port_monitor.h"
 #include "wizard/app/main_frame.h"
@@ -136,6 +137,28 @@ TEST_CASE("Windows 98 runs a scenario with its messages, and the result page can
         box.PressAndClose(IDOK);
     }
     CHECK(wizard.WaitForExit() == 0);
+}
+
+TEST_CASE("Enter pressed twice on the end message does not finish the page after it, where a restart is chosen") {
+    const Image image;
+    image.SkipLicense();
+    // It notes how it was started, and so whether it was told to restart the PC.
+    PutFile(image.Kitwrt() + "KWEraser.exe", FileBytes(BuildPath("tests\\launcher\\recording_wizard.exe")));
+    RemoveEntry(kWizardRecord);
+    image.PutScenario("EndMessage=All over\n" + App("A", "/report 10000 0"));
+    const Process wizard = image.StartWizard();
+    const DialogDriver box = WaitForMessageBox("All over");
+    box.PressKey(VK_RETURN);
+    // The second press comes while the progress page shows its last state, and is still waiting when the finish
+    // page opens.
+    box.WaitUntilClosed();
+    StrikeKey(VK_RETURN);
+
+    const DialogDriver page = WaitForFinishPage();
+    CHECK((page.Item(IDC_REBOOT_NOW).IsChecked() && page.FocusedId() == IDC_FINISH));
+    CHECK(Finish(wizard) == 0);
+    REQUIRE(WaitUntil([] { return PathExists(kWizardRecord); }));
+    CHECK(SplitLines(FileBytes(kWizardRecord)).at(0) == image.Kitwrt() + "..\\Scenario.ini");
 }
 
 TEST_CASE("a failed item ends the run, unless the user is asked and goes on") {
