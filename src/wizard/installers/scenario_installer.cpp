@@ -177,7 +177,9 @@ void CScenarioInstaller::OnChildText(const std::string& text) {
 void CScenarioInstaller::OnItemDone(InstallItem& item, int, ReportFlags flags) {
     CAppContext& context = GetAppContext();
     running_ = nullptr;
-    ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
+    // The item's own end message tells that it is installed, as a port's does.
+    if (!flags.Has(ReportFlag::Failed) && !flags.Has(ReportFlag::Cancelled))
+        ShowInfoMessage(ExpandForSection(item.resolved.endMessage, item.Key()));
 
     // The quick mode has no scenario that could be continued.
     if (context.IsScenarioRun() && (flags.Has(ReportFlag::RebootAtEnd) || flags.Has(ReportFlag::RebootBeforeRest))) {

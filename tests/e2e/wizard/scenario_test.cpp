@@ -229,7 +229,7 @@ TEST_CASE("a result page that may close by itself stays when there is news") {
     }
 }
 
-TEST_CASE("a stop in the very last step shows no end message of success") {
+TEST_CASE("a stop in the very last step shows no end message of success, the run's or the item's") {
     const struct {
         const char* steps;
         DWORD exitCode;
@@ -240,7 +240,8 @@ TEST_CASE("a stop in the very last step shows no end message of success") {
         image.UseTwin();
         REQUIRE(FailMessageBoxesWith("All over"));
         PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=Last\n");
-        const Process wizard = StartRun(image, "EndMessage=All over\n" + App("A") + App("Last", steps));
+        const Process wizard =
+            StartRun(image, "EndMessage=All over\n" + App("A") + App("Last", steps, "EndMessage=All over, Last\n"));
         if (exitCode == 1223) {
             const DialogDriver progress = WaitUntilRunning(2);
             REQUIRE(WaitUntil([&] { return progress.Item(IDC_GUIDE).Text() == "ready"; }));
