@@ -66,12 +66,12 @@ bool IsReadOnlyFile(const std::string& path) {
            !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-/// A file that is only marked for deletion, because another program still has it open, is still there. A folder of
-/// the log's name is never removed.
+/// A file that is only marked for deletion, because another program still has it open, is still there, and no line
+/// could be written to it. A folder of the log's name is never removed.
 DWORD RemoveOldLog(const std::string& path) {
     if (IsFolder(path)) return ERROR_ACCESS_DENIED;
     if (!RemoveEntry(path)) return GetLastError();
-    return PathExists(path) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    return IsGone(path) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 }  // namespace
