@@ -250,6 +250,25 @@ TEST_CASE("the summary is read-only between runs, waits for the lock and keeps t
     CHECK(FileBytes(summary).ends_with("x" + record("OK") + "\r\n"));
 }
 
+TEST_CASE("a summary record waits for a program that reads the summary for a moment") {
+    const std::string folder = StartRun();
+    GetAppContext().SetRunStartTime("T");
+    const std::string summary = folder + "tvqz_summ.csv";
+    CHECK(CSummaryLog().WriteSummaryRecord());
+    {
+        // Such as a copy to a backup; the lock keeps only the summary's writers apart.
+        KernelHandle reader = OpenForReading(summary);
+        REQUIRE(reader);
+        const Thread release([&reader] {
+            Sleep(200);
+            reader.Reset();
+        });
+        CHECK(CSummaryLog().WriteSummaryRecord());
+        REQUIRE(release.Wait());
+    }
+    CHECK(SplitLines(FileBytes(summary)).size() == 3);
+}
+
 TEST_CASE("a summary field that holds a comma or a quote is quoted, as CSV readers expect") {
     GetCommandLineInfo().Parse(Strings{"-duplication", "表\"x\""});
     const std::string folder = StartRun();
