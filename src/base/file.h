@@ -14,6 +14,9 @@ namespace kw {
 
 /// True for a file or a folder.
 bool PathExists(const std::string& path);
+/// True when the system says that nothing has the name. A file that is only marked for deletion, because a program
+/// still has it open, is still there, though Windows answers for it as for a file that it may not see.
+bool IsGone(const std::string& path);
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);

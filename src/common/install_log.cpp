@@ -66,12 +66,12 @@ bool IsReadOnlyFile(const std::string& path) {
            !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-/// A file that is only marked for deletion, because another program still has it open, is still there. A folder of
-/// the log's name is never removed.
+/// A file that is only marked for deletion, because another program still has it open, is still there, and no line
+/// could be written to it. A folder of the log's name is never removed.
 DWORD RemoveOldLog(const std::string& path) {
     if (IsFolder(path)) return ERROR_ACCESS_DENIED;
     if (!RemoveEntry(path)) return GetLastError();
-    return PathExists(path) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    return IsGone(path) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 }  // namespace
@@ -236,7 +236,9 @@ void CInstallLog::WriteDebugLogLine(std::string_view text) const {
 
 void CInstallLog::WriteLine(std::string_view text, int level) const {
     constexpr size_t kBlanksPerLevel = 4;
-    AppendLogLine(path_, std::string(kBlanksPerLevel * level, ' ').append(text));
+    // A line that waited in vain shows a file held for longer than a line: the next ones try once, until one gets
+    // through, so that such a file costs the run one wait and not one for each line.
+    held_ = !AppendLogLine(path_, std::string(kBlanksPerLevel * level, ' ').append(text), !held_);
 }
 
 void CInstallLog::WriteList(TextId title, std::span<const std::string> entries) const {
@@ -291,8 +293,12 @@ void CloseInstallLog() {
     OpenLog::Release();
 }
 
-bool AppendLogLine(const std::string& path, std::string_view text) {
-    const KernelHandle file = OpenForWriting(path, OPEN_ALWAYS);
+bool AppendLogLine(const std::string& path, std::string_view text, bool waitForOthers) {
+    // Other PCs that log to the same file hold it for a line at a time, and others may only read meanwhile, so that
+    // no line is written into another.
+    const KernelHandle file = waitForOthers
+                                  ? OpenTakingTurns(path, GENERIC_WRITE, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL)
+                                  : OpenForWriting(path, OPEN_ALWAYS);
     return file && AppendBytes(file.Get(), std::string(text) + "\r\n");
 }
 

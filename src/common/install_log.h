@@ -92,6 +92,8 @@ private:
 
     std::string path_;
     bool debugLines_;
+    /// The last line could not be written.
+    mutable bool held_ = false;
 };
 
 /// The log of a run whose scenario names none, and where a log goes that cannot be where it was asked for.
@@ -111,8 +113,9 @@ CInstallLog& OpenInstallLog(const std::string& path = "");
 CInstallLog& StartInstallLog(bool keepOld);
 void CloseInstallLog();
 
-/// Appends the text and CR LF, creating the file where it is missing.
-bool AppendLogLine(const std::string& path, std::string_view text);
+/// Appends the text and CR LF, creating the file where it is missing. With `waitForOthers`, a writer that holds the
+/// file is waited for as `OpenTakingTurns` waits.
+bool AppendLogLine(const std::string& path, std::string_view text, bool waitForOthers = true);
 
 /// False for a language whose files are older than some of the log's texts.
 bool HasAllLogTexts();

@@ -69,8 +69,8 @@ bool CSummaryLog::Rotate() const {
 
 bool CSummaryLog::AppendSummaryText(const std::string& lines) const {
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    KernelHandle file(
-        CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The lock keeps only the writers apart; another program may be reading the file for a moment.
+    KernelHandle file = OpenTakingTurns(path_, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
     const bool written = file && AppendBytes(file.Get(), lines);
     file.Reset();
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);

@@ -17,6 +17,24 @@ TEST_CASE("text files come back with CR LF, whole or from the last token") {
     CHECK_FALSE(ReadTextFile(path + ".missing"));
 }
 
+TEST_CASE("a name is gone only when the system says that it is missing") {
+    const std::string folder = NewFolder();
+    const std::string file = PutFile(folder + "ソ.log", "x");
+    // Windows answers for a file that is only marked for deletion as for one that it may not see, not as missing.
+    const struct {
+        std::string path;
+        bool gone;
+    } cases[] = {{file, false},
+                 {folder, false},
+                 {folder + "表.log", true},
+                 {folder + "表\\a.log", true},
+                 {folder + "*.log", false}};
+    for (const auto& [path, gone] : cases) {
+        CAPTURE(path);
+        CHECK(IsGone(path) == gone);
+    }
+}
+
 TEST_CASE("a tree is removed with its read-only entries, and goes on past a locked file") {
     const std::string root = NewFolder();
     SetFileAttributesA(PutFile(root + "機能\\ソ\\a", "x").c_str(), FILE_ATTRIBUTE_READONLY);

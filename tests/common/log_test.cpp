@@ -103,6 +103,33 @@ TEST_CASE("the log waits for another writer's line, and where it cannot be writt
     }
 }
 
+TEST_CASE("each log line waits for another PC's line, and a log that stays held costs one wait") {
+    StartRun();
+    const CInstallLog& log = OpenInstallLog();
+    const std::string line = "The driver installer was started.|";
+    {
+        // Another PC that logs to the same file holds it for one line, as this one does.
+        KernelHandle otherWriter = OpenForWriting(log.GetPath(), OPEN_ALWAYS);
+        REQUIRE(otherWriter);
+        const Thread release([&otherWriter] {
+            Sleep(200);
+            otherWriter.Reset();
+        });
+        log.WriteLogExecuteDriverInstaller();
+        REQUIRE(release.Wait());
+    }
+    CHECK(TakeLog() == line);
+    {
+        const KernelHandle holder = OpenForWriting(log.GetPath(), OPEN_ALWAYS);
+        const DWORD start = GetTickCount();
+        for (int time = 0; time < 5; ++time) log.WriteLogExecuteDriverInstaller();
+        // About a second for the first line, where a wait for each would take five.
+        CHECK(GetTickCount() - start < 3000);
+    }
+    log.WriteLogExecuteDriverInstaller();
+    CHECK(TakeLog() == line);
+}
+
 TEST_CASE("a log of its own is emptied first, and where the earlier log stays it goes elsewhere") {
     const std::string folder = StartRun();
     CAppContext& context = GetAppContext();
@@ -221,6 +248,25 @@ TEST_CASE("the summary is read-only between runs, waits for the lock and keeps t
     PutFile(summary, std::string(1'024'000, 'x'));
     CHECK(CSummaryLog().WriteSummaryRecord());
     CHECK(FileBytes(summary).ends_with("x" + record("OK") + "\r\n"));
+}
+
+TEST_CASE("a summary record waits for a program that reads the summary for a moment") {
+    const std::string folder = StartRun();
+    GetAppContext().SetRunStartTime("T");
+    const std::string summary = folder + "tvqz_summ.csv";
+    CHECK(CSummaryLog().WriteSummaryRecord());
+    {
+        // Such as a copy to a backup; the lock keeps only the summary's writers apart.
+        KernelHandle reader = OpenForReading(summary);
+        REQUIRE(reader);
+        const Thread release([&reader] {
+            Sleep(200);
+            reader.Reset();
+        });
+        CHECK(CSummaryLog().WriteSummaryRecord());
+        REQUIRE(release.Wait());
+    }
+    CHECK(SplitLines(FileBytes(summary)).size() == 3);
 }
 
 TEST_CASE("a summary field that holds a comma or a quote is quoted, as CSV readers expect") {

@@ -175,12 +175,15 @@ void WriteDriverSortSection(NewFile& file) {
 
 bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
+    const CAppContext& context = GetAppContext();
     for (GenericEntry entry : records.generics) {
-        // The continued run goes on writing this run's log, also when another user has logged on.
-        entry.logFile = ExpandPlaceholdersAndVariables(entry.logFile);
-        entry.time = GetAppContext().GetRunStartTime();
-        entry.warning = GetAppContext().GetWarningFlag() ? "ON" : "OFF";
-        entry.failure = GetAppContext().HasPassedFailure() ? "ON" : "OFF";
+        // The continued run goes on writing this run's log, also when another user has logged on, and also where the
+        // log had to move: the asked-for file may be usable by then, and still hold an earlier run's log.
+        const bool logMoved = context.GetRefusedLog().reason != LogRefusal::None;
+        entry.logFile = logMoved ? context.GetLogFile() : ExpandPlaceholdersAndVariables(entry.logFile);
+        entry.time = context.GetRunStartTime();
+        entry.warning = context.GetWarningFlag() ? "ON" : "OFF";
+        entry.failure = context.HasPassedFailure() ? "ON" : "OFF";
         file.WriteRecord(entry, kGenericKeys);
     }
     for (const InstallEntry& entry : records.installs) file.WriteRecord(entry, kInstallKeys);

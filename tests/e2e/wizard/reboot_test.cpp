@@ -6,6 +6,7 @@
 #include "base/process.h"
 #include "base/profile.h"
 #include "base/registry.h"
+#include "base/system.h"
 #include "base/text.h"
 #include "common/credentials/scrambler.h"
 #include "common/run_keys.h"
@@ -396,4 +397,31 @@ TEST_CASE("after-reboot actions run only in the continuation of the run that lef
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"A", "C", "D"});
     CHECK_MESSAGE(Contains(LogText(), "left for after a restart were removed unrun:|    " + action + "||"), LogText());
+}
+
+TEST_CASE("a run whose log had to move goes on after the reboot in the log it moved to") {
+    const Image image;
+    image.SkipLicense();
+    const std::string asked = "C:\\share\\" + ComputerName() + ".log";
+    image.PutScenario("LogFile=C:\\share\\%MACHINE%.log\nLogSummary=ON\n" + App("A", "/report 20000 0") + App("B"));
+    PutFile(asked, "An earlier run\r\n");
+    {
+        // Another program reads the earlier log, so that it cannot be deleted, until the reboot.
+        KernelHandle reader = OpenForReading(asked);
+        const Process first = image.StartWizard();
+        const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+        reader.Reset();
+        notice.PressAndClose(IDOK);
+        first.WaitForExit();
+    }
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "B"});
+    CHECK(FileBytes(asked) == "An earlier run\r\n");
+    const std::string log = LogText();
+    CHECK_MESSAGE((Contains(log, "The log file '" + asked + "' could not be used") &&
+                   Contains(log, "'B' was installed") && log.ends_with("The installation is complete.|")),
+                  log);
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(summary[1].ends_with(",OK," + TempFolder() + "INTQXN.LOG"));
 }
