@@ -232,7 +232,8 @@ TEST_CASE("without the port library no port is made or deleted") {
     REQUIRE(RemoveEntry(StartRun() + kPortLibraryFile));
     ScenarioRecords& records =
         Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT") +
-             "[DeletePort.1]\nPortName=%OS%\n[DeletePort.2]\nMonitor=M\nPortName=P\n[DeletePort.3]\n");
+             "[DeletePort.1]\nPortName=%OS%\n[DeletePort.2]\nMonitor=M\nPortName=P\n[DeletePort.3]\n"
+             "[DeletePort.4]\nMonitor=%OS% Monitor\n");
     CHECK_FALSE(HasSupportedPortMonitor());
     FailureAnswers answers{true};
     const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
@@ -242,7 +243,8 @@ TEST_CASE("without the port library no port is made or deleted") {
     CHECK_FALSE(records.ports[0].done);
 
     CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
-    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P' 10#0");
+    // Also the ports of a monitor, which without the library cannot be known to be a supported one.
+    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P,Win2k Monitor' 10#0");
     CHECK_FALSE(records.deletePorts[0].done);
 }
 

@@ -323,7 +323,8 @@ TEST_CASE("user-table names are expanded where they choose a port, a folder, key
                "\nComponentKind=PrinterDriver\nLanguage=$LANG$\nSupportOS=Win2k\nSourcePath=%LANGUAGE_ID%\nSetup=" +
                setup + "\\inst.exe %INPUTFILE%\n[PrinterObject.P]\nDriverName=" + driver +
                "\nSupportOS=Win2k\nPortSectionName=Port.$FLOOR$\nInitializeFile=INIT\\A.rst\nExtraOption=$OPT$\n"
-               "[Port.3F]\nPortName=IPP_$FLOOR$\nPortAddress=$FLOOR$.example\nPrintProtocol=$PROTO$\nTimeout=60\n";
+               "[Port.3F]\nPortName=IPP_$FLOOR$\nPortAddress=$FLOOR$.example\nPrintProtocol=$PROTO$\nTimeout=60\n"
+               "[PassThrough]\nOn$FLOOR$=%OS% $OPT$\n";
     };
 
     // Each of the three names that lead to the folder of the driver's files.
@@ -363,6 +364,8 @@ InitializeFile=INIT\D.rst,A.rst,B.rcf
 Shared=
 ShareName=
 ExtraOption=x=1
+[PassThrough]
+On3F=Win2k x=1
 )"));
 
     // The protocol has chosen the port's keys, and a continued run expands the values again.
@@ -374,7 +377,8 @@ ExtraOption=x=1
                                                {"PrinterObject.P", "ExtraOption", "$OPT$"},
                                                {"Port.3F", "PortAddress", "$FLOOR$.example"},
                                                {"Port.3F", "PrintProtocol", "$PROTO$"},
-                                               {"Port.3F", "Timeout", "60"}};
+                                               {"Port.3F", "Timeout", "60"},
+                                               {"PassThrough", "On$FLOOR$", "%OS% $OPT$"}};
     for (const auto& [section, key, value] : kept) CHECK(ReadProfileValue(copy, section, key) == value);
 }
 

@@ -105,10 +105,13 @@ TEST_CASE("a mistyped switch removes the image only when the scenario says so") 
         {"Wipewell=ON", "-oops", true},
         {"Wipewell=ON", "-oops -file missing.ini", false},
         {"Wipewell=OFF", "-file ..\\wipe.ini -oops", true},
+        // As in the wizard, the value may come from the user table.
+        {"Wipewell=$WIPE$\r\nUserTableCSV=..\\users.csv", "-oops", true},
     };
     for (const auto& test : cases) {
         INFO(std::string(test.keys), " ", std::string(test.arguments));
         const VistaImage image(test.keys);
+        PutFile(image.folder + "users.csv", "c,u,a,$WIPE$\r\n@default@,,,ON\r\n");
         PutFile(image.folder + "wipe.ini", "[Generic]\r\nWipewell=ON\r\n");
         CHECK(Process(image.launcher, test.arguments, image.folder).WaitForExit() == kFailed);
         test.removed ? image.CheckRemoved() : image.CheckKept();
@@ -129,6 +132,17 @@ TEST_CASE("an ordinary user installs under the scenario's account") {
                   Quote(image.launcher) + " -file \"x y.ini\" -duplication " + Quote(LoggedOnUserName()),
                   image.folder});
     CHECK((command.logonFlags | command.creationFlags) == 0);
+}
+
+TEST_CASE("the scenario's account may be switched on by the user table, as in the wizard") {
+    const VistaImage image(
+        ReplaceAll(AccountKeys({"管理者", "", "p"}), "=ON", "=$AUTH$") + "UserTableCSV=..\\users.csv\r\n",
+        {.userIsAdmin = false});
+    PutFile(image.folder + "users.csv", "c,u,a,\"$AUTH$\"\r\n@default@,,,\"ON\"\r\n");
+    CHECK(Process(image.launcher, "-file x.ini").WaitForExit() == 0);
+    image.CheckWizardStarted("x.ini");
+    CHECK(ReadRecordedLogons().count == 1);
+    CHECK(ReadRecordedLogons().account.user == "管理者");
 }
 
 TEST_CASE("a continued run takes its account from the registry") {

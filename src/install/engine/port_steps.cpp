@@ -170,10 +170,12 @@ void RefuseDeletion(std::span<const DeletePortEntry> entries) {
     std::vector<std::string> named;
     for (const DeletePortEntry& entry : entries) {
         if (entry.done) continue;
-        const bool byMonitor = GetAppContext().HasPortMonitor(entry.monitor);
-        if (std::string name = byMonitor ? entry.monitor : ExpandForSection(entry.portName, entry.section);
-            !name.empty())
-            named.push_back(std::move(name));
+        const std::string monitor = ExpandForSection(entry.monitor, entry.section);
+        const std::string port = ExpandForSection(entry.portName, entry.section);
+        // Without the library the supported monitors may be unknown, and an entry that names only a monitor still
+        // asked for ports to go.
+        const bool byMonitor = GetAppContext().HasPortMonitor(monitor) || port.empty();
+        if (std::string name = byMonitor ? monitor : port; !name.empty()) named.push_back(std::move(name));
     }
     if (named.empty()) return;
     GetErrorRecord().SetError(Error::DeletePort, Join(named, ","));

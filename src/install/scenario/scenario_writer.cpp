@@ -74,10 +74,12 @@ std::string PortSectionOf(const PrinterObjectEntry& printer, const ScenarioRecor
     return ExpandForSection(printer.portSectionName, printer.section);
 }
 
-void WritePassThroughSection(NewFile& file, const ScenarioRecords& records) {
+void WritePassThroughSection(NewFile& file, const ScenarioRecords& records, bool expanded) {
     for (const PassThroughEntry& entry : records.passThroughs) {
-        file.Write(entry.section, ExpandPlaceholdersAndVariables(entry.keyName),
-                   ExpandPlaceholdersAndVariables(entry.value));
+        const auto value = [&](const std::string& text) {
+            return expanded ? ExpandPlaceholdersAndVariables(text) : text;
+        };
+        file.Write(entry.section, value(entry.keyName), value(entry.value));
     }
 }
 
@@ -195,7 +197,7 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     }
     for (const UninstallEntry& entry : records.uninstalls) file.WriteRecord(entry, kUninstallKeys);
     for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
-    WritePassThroughSection(file, records);
+    WritePassThroughSection(file, records, /*expanded=*/false);
     return file.Finish();
 }
 
@@ -206,7 +208,7 @@ bool WriteScenarioInputFile(const ScenarioRecords& records) {
     WriteInstallSections(file, records);
     WritePortSections(file, records);
     WritePrinterObjectSections(file, records);
-    WritePassThroughSection(file, records);
+    WritePassThroughSection(file, records, /*expanded=*/true);
     return file.Finish();
 }
 

@@ -6,7 +6,9 @@
 #include "base/process.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/app_context.h"
 #include "common/credentials/scrambler.h"
+#include "common/placeholders.h"
 #include "common/run_keys.h"
 #include "common/run_process.h"
 
@@ -29,8 +31,21 @@ std::string ReadGeneric(const std::string& scenario, const char* key) {
     return ReadProfileValue(scenario, "Generic", key).value_or("");
 }
 
-AuthorityRecord ReadScenarioAuthority(const std::string& scenario) {
-    return {ReadGeneric(scenario, "AnotherAuthority"), ReadGeneric(scenario, "Domain"),
+/// A value that decides, as the wizard takes it: with its placeholders and the names of the scenario's user table
+/// replaced, whose path is relative to the wizard's folder.
+std::string ReadDecidingGeneric(const std::string& scenario, const std::string& folder, const char* key) {
+    const std::string value = ReadGeneric(scenario, key);
+    if (!Contains(value, "%") && !Contains(value, "$")) return value;
+    // The machine's names and addresses fill the placeholders and choose the row of the user table.
+    static bool collected = false;
+    if (!std::exchange(collected, true)) GetAppContext().CollectEnvironment();
+    const std::string table = ExpandPlaceholders(ReadGeneric(scenario, "UserTableCSV"));
+    GetAppContext().SetUserTableCsvPath(table.empty() ? "" : MakeFullPath(table, folder + kWizardFolder));
+    return ExpandPlaceholdersAndVariables(value);
+}
+
+AuthorityRecord ReadScenarioAuthority(const std::string& scenario, const std::string& folder) {
+    return {ReadDecidingGeneric(scenario, folder, "AnotherAuthority"), ReadGeneric(scenario, "Domain"),
             ReadGeneric(scenario, "Username"), ReadGeneric(scenario, "Password")};
 }
 
@@ -75,7 +90,8 @@ LogonCommand RelaunchCommand(const LauncherSettings& settings, const std::string
 }
 
 std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings, const std::string& folder) {
-    const AuthorityRecord record = settings.continued ? ReadAuthority() : ReadScenarioAuthority(OwnScenario(folder));
+    const AuthorityRecord record =
+        settings.continued ? ReadAuthority() : ReadScenarioAuthority(OwnScenario(folder), folder);
     if (!IsOn(record.anotherAuthority)) return {};
     return Credentials{DecodeCredential(record.username), DecodeCredential(record.domain),
                        DecodeCredential(record.password)};
@@ -83,7 +99,8 @@ std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings
 
 bool IsCleanUpWanted(const LauncherSettings& settings, const std::string& folder) {
     // The wizard takes a relative path from its own folder, and both must mean the same file.
-    return IsOn(ReadGeneric(MakeFullPath(ScenarioOfRun(settings, folder), folder + kWizardFolder), "Wipewell"));
+    return IsOn(
+        ReadDecidingGeneric(MakeFullPath(ScenarioOfRun(settings, folder), folder + kWizardFolder), folder, "Wipewell"));
 }
 
 }  // namespace kw
