@@ -231,7 +231,7 @@ TEST_CASE("after a port that fails, the others are made only when the user goes 
 TEST_CASE("without the port library no port is made or deleted") {
     REQUIRE(RemoveEntry(StartRun() + kPortLibraryFile));
     ScenarioRecords& records =
-        Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT") +
+        Load(Port("", "", "1") + Port("", "", "2", "PortName=LPT") + Port("", "", "3", "SupportOS=Win95") +
              "[DeletePort.1]\nPortName=%OS%\n[DeletePort.2]\nMonitor=M\nPortName=P\n[DeletePort.3]\n"
              "[DeletePort.4]\nMonitor=%OS% Monitor\n");
     CHECK_FALSE(HasSupportedPortMonitor());
@@ -240,7 +240,12 @@ TEST_CASE("without the port library no port is made or deleted") {
     CHECK(answers.asked == 1);
     CHECK(PendingError() == "A file could not be loaded. 'KWADDPORT.DLL' 25#0");
     CHECK((result.made.empty() && result.leftOut == Strings{"1", "LPT"}));
-    CHECK_FALSE(records.ports[0].done);
+    // The user went on: the two ports are given up as ports that fail are, so that the driver installer is handed
+    // no printer on them; the third is not for this system.
+    Strings names;
+    for (const PortEntry& port : records.ports) names.push_back(port.portName);
+    CHECK(names == Strings{"", "", "3"});
+    CHECK((records.ports[0].done && records.ports[1].done && !records.ports[2].done));
 
     CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
     // Also the ports of a monitor, which without the library cannot be known to be a supported one.

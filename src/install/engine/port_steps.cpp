@@ -131,16 +131,19 @@ bool IsForOtherSystems(const PortEntry& values) {
 }
 
 /// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
-/// record's, expanded.
+/// record's, expanded. Without a library, each port that this system needs fails.
 PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values) {
     if (IsForOtherSystems(values)) {
         port.portName = values.portAddress;
         return PortOutcome::NotNeeded;
     }
 
-    ShowInfoMessage(values.startMessage);
-    const std::optional<std::string> name =
-        IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+    std::optional<std::string> name;
+    if (library.IsLoaded()) {
+        ShowInfoMessage(values.startMessage);
+        name = IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+    }
+    // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
     port.portName = name.value_or("");
     // Also after a failure, so that a continued run does not try again.
     port.done = true;
@@ -227,11 +230,13 @@ PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const
 
 PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn) {
     PortPassResult result;
-    bool goingOn = Library().IsLoaded();
-    if (!goingOn) {
+    const bool loaded = Library().IsLoaded();
+    bool goingOn = true;
+    // One question for all the ports, which would fail alike.
+    if (!loaded) {
         GetErrorRecord().SetError(Error::FileLoad, kPortLibraryFile);
         GetErrorRecord().SetErrorDetail(kLibraryPlace, 0);
-        goOn();
+        goingOn = goOn();
     }
     for (PortEntry* port : ports) {
         if (port->done) continue;
@@ -245,7 +250,7 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
             case PortOutcome::NotNeeded: break;
             case PortOutcome::Failed:
                 result.leftOut.push_back(RequestedName(values));
-                goingOn = goOn();
+                if (loaded) goingOn = goOn();
                 break;
         }
     }

@@ -40,7 +40,8 @@ public:
     ~CPortSteps();
 
     /// Each record gets the name of its port; one that fails gets an empty name. When `goOn` says no, the ports after
-    /// it stay pending. Without the port library none is tried, and `goOn` is called once.
+    /// it stay pending. Without the port library none is tried, and `goOn` is called once: when it says yes, each
+    /// port counts as one that fails.
     [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn);
     [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports,
                                                       const PortFailureHandler& goOn);
