@@ -116,6 +116,23 @@ TEST_CASE("the page keys go where the list view takes them, and step over disabl
     }
 }
 
+TEST_CASE("in a list without greyed rows the keys keep their own meaning, as Shift with a page key") {
+    WordList list;
+    const auto perPage = static_cast<int>(list.Send(LVM_GETCOUNTPERPAGE));
+    REQUIRE(perPage >= 4);
+    list.Fill(Strings(3 * perPage, "w"));
+    list.SelectRow(1);
+    BYTE keys[256] = {};
+    REQUIRE(GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    REQUIRE(SetKeyboardState(keys));
+    list.Send(WM_KEYDOWN, VK_NEXT);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    // The printer list takes several rows, and Shift widens the choice to the row that the key reaches.
+    CHECK(list.SelectedRows().size() == static_cast<size_t>(perPage - 1));
+}
+
 TEST_CASE("an empty list has its label, a divider fits its column, and a cell has its tool tip") {
     WordList list;
     constexpr int kLabel = 0xFFFF;

@@ -267,6 +267,8 @@ bool CReportListCtrl::StepOverDisabledRows(WPARAM key) const {
 
     std::vector<bool> enabled;
     for (int row = 0; row < view.rows; ++row) enabled.push_back(IsRowEnabled(row));
+    // Without a greyed row the list view's own handling is right, and it also widens a choice of several rows.
+    if (std::ranges::find(enabled, false) == enabled.end()) return false;
     const std::optional<int> row = enabled[*target] ? target : StepOverGreyed(enabled, key, view.focus, *target);
     if (!row) return true;
     Send(LVM_SETITEMSTATE, -1, ToParameter(LVITEMA{.stateMask = LVIS_SELECTED}));
