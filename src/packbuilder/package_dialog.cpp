@@ -59,6 +59,8 @@ PackageDialog::PackageDialog(HWND owner) : Dialog(IDD_PACKAGE, owner) {}
 
 bool PackageDialog::OnInitDialog() {
     SetText(LoadOwnString(IDS_BUILDER_TITLE));
+    // So that the fields hold what the user typed, and a character that the code page lacks can be refused.
+    for (const auto& [id, field] : kAccountFields) MakeEditUnicode(id);
     for (const auto& [id, limit] : kTextLimits) Item(id).Send(EM_LIMITTEXT, limit);
     Item(IDC_EXECUTE).Enable(false);
     EnableAccountControls();

@@ -37,6 +37,11 @@ protected:
     void End(int result) const { EndDialog(handle_, result); }
     /// Moves the focus as the Tab key does, so that the default button follows.
     void FocusItem(int id) const;
+    /// On NT, puts a Unicode edit control in the place of the template's, which is an ANSI one of a dialog made by
+    /// the `A` functions and so keeps its text in the code page: a character that the user types or pastes and that
+    /// the code page lacks would be a question mark before anyone could read it. Windows 9x keeps the template's.
+    /// Call it before anything else is set on the control.
+    void MakeEditUnicode(int id) const;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,5 @@
 #include "base/profile.h"
+#include "base/system.h"
 #include "common/credentials/scrambler.h"
 #include "e2e/package/gate.h"
 #include "e2e/package/programs.h"
@@ -110,23 +111,45 @@ TEST_CASE_FIXTURE(Workshop, "the builder refuses bad input before it writes anyt
 
 TEST_CASE_FIXTURE(Workshop, "account text that the code page cannot hold is refused, by the name of its field") {
     const Builder builder(tools);
+    // An edit control of a dialog made by the A functions would keep its text in the code page on NT, where a
+    // character that the code page lacks is a question mark before the builder can read it.
+    if (IsNtPlatform()) {
+        for (const int id : {kUser, kPassword, kConfirmation, kDomain}) {
+            CAPTURE(id);
+            CHECK(IsWindowUnicode(builder.dialog.Item(id).Handle()));
+        }
+    }
     const struct {
         int control;
         const wchar_t* text;
         const char* field;
+        bool typed;
     } cases[] = {
-        {kUser, L"\uAD00\uB9AC\uC790", "「ユーザー名」"},
-        {kPassword, L"p\u00E4ss\u20AC", "「パスワード」"},
-        {kConfirmation, L"secret\u20AC", "「パスワードの確認」"},
-        {kDomain, L"B\u00FCro", "「ドメイン」"},
+        {kUser, L"\uAD00\uB9AC\uC790", "「ユーザー名」", false},
+        {kPassword, L"p\u00E4ss\u20AC", "「パスワード」", false},
+        {kPassword, L"p\u00E4ss\u20AC", "「パスワード」", true},
+        {kConfirmation, L"secret\u20AC", "「パスワードの確認」", true},
+        {kDomain, L"B\u00FCro", "「ドメイン」", false},
     };
-    for (const auto& [control, text, field] : cases) {
+    for (const auto& [control, text, field, typed] : cases) {
         CAPTURE(field);
+        CAPTURE(typed);
         builder.GiveAccount("admin", "secret", "secret");
         // Both, so that a text changed alike in both would pass the comparison.
         for (const int id : control == kPassword ? std::initializer_list<int>{kPassword, kConfirmation}
                                                  : std::initializer_list<int>{control}) {
-            SendMessageW(builder.dialog.Item(id).Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+            const HWND edit = builder.dialog.Item(id).Handle();
+            if (!typed) {
+                SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+                continue;
+            }
+            // Characters as the keyboard's layout or input method gives them, through the builder's message loop.
+            builder.dialog.Type(id, "");
+            for (const wchar_t* character = text; *character; ++character) {
+                REQUIRE(PostMessageW(edit, WM_CHAR, *character, 1));
+            }
+            REQUIRE(WaitUntil(
+                [&] { return SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(wcslen(text)); }));
         }
         builder.Execute(setup, destination);
         const DialogDriver refusal = WaitForMessageBox(field);
