@@ -194,15 +194,19 @@ TEST_CASE("a continued run shows no licence page, from the launcher on Vista or 
 }
 
 TEST_CASE("a continued run asks once whether to go on without the stored account, and a No takes it all back") {
-    const Image image;
-    RunUpToReboot(image);
     REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
-    const Process declined = StartContinuation(image);
-    WaitForMessageBox("could not be started as").PressAndClose(IDNO);
-    CHECK(declined.WaitForExit() == 1223);
-    CheckNothingIsRegistered();
+    {
+        // The No ends the run for good, so the image goes as it goes after any other refusal.
+        const Image declinedImage;
+        RunUpToReboot(declinedImage, License::Skipped, "Wipewell=ON\n");
+        const Process declined = StartContinuation(declinedImage);
+        WaitForMessageBox("could not be started as").PressAndClose(IDNO);
+        CHECK(declined.WaitForExit() == 1223);
+        CheckNothingIsRegistered();
+        CHECK(WaitUntil([&] { return !PathExists(declinedImage.Root()); }));
+    }
 
-    RemoveEntry(kCallsFile);
+    const Image image;
     RunUpToReboot(image);
     const DWORD logons = ReadRecordedLogons().count;
     const Process accepted = StartContinuation(image);
