@@ -260,10 +260,15 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
 TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {
     const Image image;
     image.SkipLicense();
-    image.PutScenario("AnotherAuthority=ON\n" + App("A", "/report 20000 0") + App("B"));
+    // Nothing carries the action to after the reboot.
+    const std::string action = "..\\APP\\Setup.exe Action /record " + std::string(kCallsFile);
+    image.PutScenario("AnotherAuthority=ON\n" + App("A", "/action \"" + action + "\" /report 20000 0") + App("B"));
     const auto checkFailure = [&] {
         CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -duplication")) == 1003);
-        CHECK(Contains(LogText(), "Restart the computer, then install what remains."));
+        const std::string log = LogText();
+        CHECK(Contains(log, "Restart the computer, then install what remains."));
+        CHECK_MESSAGE(Contains(log, "no restart continues this install:|    " + action + "||"), log);
+        CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
         CheckNothingIsRegistered();
     };
     PutFile(TempFolder() + "_Scenario.ini\\in the way", "");
