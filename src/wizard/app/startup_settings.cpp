@@ -4,6 +4,7 @@
 #include "base/process.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/clean_up.h"
 #include "common/command_line.h"
 #include "common/environment.h"
 #include "common/error_record.h"
@@ -161,6 +162,15 @@ bool LoadAndCheckSettings() {
            CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
 }
 
+/// After a No to the stored account nothing is to start the run again, and the image goes as after any other
+/// refusal, when the scenario asks for that.
+void EndContinuedRun() {
+    RemoveContinuation();
+    LoadUserTableSetting();
+    LoadRunSettings();
+    LaunchWipewell(WipeMode::Now);
+}
+
 /// The first steps of a run that goes on after a reboot.
 std::optional<ExitCode> Resume() {
     if (!TakeOverRebootActions()) return ExitCode::Failed;
@@ -188,7 +198,7 @@ std::optional<ExitCode> LoadStartupSettings() {
         const std::optional<ExitCode> end = Resume();
         // A No ends the run for good. Otherwise the registration stays until the run has really started, by the
         // scenario's controller, here or in the instance under the stored account.
-        if (end == ExitCode::Cancelled) RemoveContinuation();
+        if (end == ExitCode::Cancelled) EndContinuedRun();
         if (end) return end;
     }
     if (!LoadAndCheckSettings()) return ExitCode::Failed;

@@ -195,15 +195,19 @@ TEST_CASE("a continued run shows no licence page, from the launcher on Vista or 
 }
 
 TEST_CASE("a continued run asks once whether to go on without the stored account, and a No takes it all back") {
-    const Image image;
-    RunUpToReboot(image);
     REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
-    const Process declined = StartContinuation(image);
-    WaitForMessageBox("could not be started as").PressAndClose(IDNO);
-    CHECK(declined.WaitForExit() == 1223);
-    CheckNothingIsRegistered();
+    {
+        // The No ends the run for good, so the image goes as it goes after any other refusal.
+        const Image declinedImage;
+        RunUpToReboot(declinedImage, License::Skipped, "Wipewell=ON\n");
+        const Process declined = StartContinuation(declinedImage);
+        WaitForMessageBox("could not be started as").PressAndClose(IDNO);
+        CHECK(declined.WaitForExit() == 1223);
+        CheckNothingIsRegistered();
+        CHECK(WaitUntil([&] { return !PathExists(declinedImage.Root()); }));
+    }
 
-    RemoveEntry(kCallsFile);
+    const Image image;
     RunUpToReboot(image);
     const DWORD logons = ReadRecordedLogons().count;
     const Process accepted = StartContinuation(image);
@@ -257,10 +261,15 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
 TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {
     const Image image;
     image.SkipLicense();
-    image.PutScenario("AnotherAuthority=ON\n" + App("A", "/report 20000 0") + App("B"));
+    // Nothing carries the action to after the reboot.
+    const std::string action = "..\\APP\\Setup.exe Action /record " + std::string(kCallsFile);
+    image.PutScenario("AnotherAuthority=ON\n" + App("A", "/action \"" + action + "\" /report 20000 0") + App("B"));
     const auto checkFailure = [&] {
         CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -duplication")) == 1003);
-        CHECK(Contains(LogText(), "Restart the computer, then install what remains."));
+        const std::string log = LogText();
+        CHECK(Contains(log, "Restart the computer, then install what remains."));
+        CHECK_MESSAGE(Contains(log, "no restart continues this install:|    " + action + "||"), log);
+        CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
         CheckNothingIsRegistered();
     };
     PutFile(TempFolder() + "_Scenario.ini\\in the way", "");
