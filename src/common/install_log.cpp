@@ -171,6 +171,12 @@ void CInstallLog::WriteLogNoReport(const LoggedItem& item, int exitCode) const {
     WriteProgramEnd(IDS_LOG_KEY_NOREPORT, item, exitCode);
 }
 
+void CInstallLog::WriteLogStrayReport(const LoggedItem& item, DWORD flags, int code) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_STRAYREPORT), NameOfItem(item)));
+    WriteLine(GetResString(IDS_LOG_KEY_REPORT) + "=" + Format("%lx#%d", flags, code), 1);
+    WriteLine();
+}
+
 void CInstallLog::WriteProgramEnd(TextId title, const LoggedItem& item, int exitCode) const {
     WriteLine(Substitute(GetResString(title), NameOfItem(item)));
     WriteLine(GetResString(IDS_LOG_KEY_EXITCODE) + "=" + std::to_string(exitCode), 1);

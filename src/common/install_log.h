@@ -2,6 +2,8 @@
 // a line that cannot be written is dropped.
 #pragma once
 
+#include <windows.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +65,8 @@ public:
     void WriteLogProgramEnded(const LoggedItem& item, int exitCode) const;
     /// A program that owed its report has ended without it.
     void WriteLogNoReport(const LoggedItem& item, int exitCode) const;
+    /// A report came to the window of the item's program once the item had ended, and changed nothing.
+    void WriteLogStrayReport(const LoggedItem& item, DWORD flags, int code) const;
     /// After-reboot actions that no continued run will carry out, and those that an earlier run left, which are
     /// taken away unrun. The first writes nothing for an empty list.
     void WriteLogRebootActionsNotRun(std::span<const std::string> actions) const;

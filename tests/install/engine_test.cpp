@@ -92,10 +92,13 @@ public:
     OwnerWindow owner;
     Strings events;
     Completion completion = Completion::Reported;
+    /// The window that %INSTMSGPARAM% named for each program.
+    std::vector<WindowRef> reportWindows;
 
 protected:
     bool BeginItem(InstallItem* item, int) override {
         if (!item || !item->IsPending()) return false;
+        reportWindows.emplace_back(GetAppContext().GetEngineWindow());
         SetSetupCommand(BuildSetupCommand(ExpandForSection(item->asRead.setup, item->Key()), true), completion);
         if (ItemIsTQXNDependent(*item)) MarkDependentItem();
         return true;
@@ -168,7 +171,8 @@ TEST_CASE("programs of every kind get their arguments and report back") {
         Installer installer;
         CHECK(installer.Run() == "'表 -x' 40% A B=10004 complete:0");
 
-        const std::string address = Format("+W:%08lx +M:004c8 +skip", HandleToUlong(installer.Handle()));
+        const std::string address =
+            Format("+W:%08lx +M:004c8 +skip", HandleToUlong(installer.reportWindows.at(0).Handle()));
         CHECK(FileBytes("copy.txt") == (kind == "7" ? "/z\"" + address + "\" /record a-1.txt /text \"表 -x\" /progress"
                                                     : address + " -record a-1.txt -text \"表 -x\" -progress") +
                                            " 40\r\n");
@@ -223,7 +227,7 @@ TEST_CASE("a watched program that ends without its report fails its item, once")
         AddItem("B", Sample());
         Installer installer;
         CHECK(installer.Run() == expected);
-        installer.Post(WM_KW_ITEMDONE);
+        installer.reportWindows.at(0).Post(WM_KW_ITEMDONE);
         CHECK(installer.Finish() == expected);
         CHECK(item.runMark);
         CHECK(
@@ -288,6 +292,33 @@ TEST_CASE("a program that lingers after its report does not hold up or disturb t
     CHECK(Installer().Run() == "A 1% B complete:0");
 }
 
+TEST_CASE("a report that comes to an ended item's window is logged, and ends no other item") {
+    const struct {
+        /// A's program, and the one that reports once more, after B has started.
+        std::string first;
+        Completion completion;
+    } cases[] = {
+        {Sample("/report 0 0 /waitfile bstarted /report 1 9 /record straysent"), Completion::Reported},
+        // The command ends at once, and what it started holds on to A's window.
+        {SystemFolder() +
+             "cmd.exe /c start 6\\Setup.exe /waitfile bstarted /report 1 9 /record straysent %INSTMSGPARAM%",
+         Completion::ReportedOrEnded},
+    };
+    for (const auto& [first, completion] : cases) {
+        CAPTURE(first);
+        StartEngineRun();
+        AddItem("A", first);
+        AddItem("B", Sample("/record bstarted /waitfile straysent /report 10000 3"));
+        Installer installer;
+        installer.completion = completion;
+        CHECK(installer.Run() == "A B=10000 complete:0");
+        REQUIRE(installer.reportWindows.size() == 2);
+        CHECK(installer.reportWindows[0].Handle() != installer.reportWindows[1].Handle());
+        const std::string log = FileBytes(GetAppContext().GetLogFile());
+        CHECK_MESSAGE(Contains(log, "A report for 'A' came after its end and was ignored.\r\n    Report=1#9\r\n"), log);
+    }
+}
+
 TEST_CASE("a program that cannot report is done when it ends, and can be left running") {
     StartEngineRun();
     AddItem("A", "5\\Setup.exe /sleep 300 /record first");
@@ -309,8 +340,8 @@ TEST_CASE("an earlier program's reports are not taken for those of a program tha
     Installer installer;
     installer.Start();
     installer.PumpUntil([&] { return PathExists("started"); });
-    installer.Send(WM_KW_RELEASEWAIT);
-    installer.Send(WM_KW_ITEMDONE, static_cast<WPARAM>(ReportFlag::Failed));
+    installer.reportWindows.at(0).Send(WM_KW_RELEASEWAIT);
+    installer.reportWindows.at(0).Send(WM_KW_ITEMDONE, static_cast<WPARAM>(ReportFlag::Failed));
     PutFile(".\\go", "");
     CHECK(installer.Finish() == "A complete:0");
 }
@@ -359,12 +390,17 @@ TEST_CASE("reboot requests end the run early where the rules say so") {
 }
 
 TEST_CASE("a child's text is read within its stated size") {
+    StartEngineRun();
+    AddItem("A", Sample("/record started /waitfile go"));
     Installer installer;
+    installer.Start();
+    installer.PumpUntil([&] { return PathExists("started"); });
     char text[] = "abcdef";
     for (COPYDATASTRUCT data : {COPYDATASTRUCT{0, 3, text}, {0, sizeof text, text}, {0, 0, nullptr}}) {
-        installer.Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        installer.reportWindows.at(0).Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
-    CHECK(installer.events == Strings{"'abc'", "'abcdef'", "''"});
+    PutFile(".\\go", "");
+    CHECK(installer.Finish() == "'abc' 'abcdef' '' A complete:0");
 }
 
 TEST_CASE("the start message is shown, but not again after a reboot") {

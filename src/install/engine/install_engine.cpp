@@ -1,5 +1,6 @@
 #include "install/engine/install_engine.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,11 +55,44 @@ bool IsFirstOfSeveralDependants(const InstallItem& item) {
 
 }  // namespace
 
+/// Looks to a setup program as the engine's window always has, and hands what comes to it to the engine, which
+/// knows whether the program that was told it still runs.
+class CInstallEngine::ReportWindow : public Window {
+public:
+    ReportWindow(CInstallEngine& engine, LPARAM cookie) : engine_(engine), cookie_(cookie) {
+        made_ = Create({.title = "Kitwrt", .parent = GetAppContext().GetMainWindow()});
+    }
+
+    bool IsMade() const { return made_; }
+    /// That of the program that is told this window.
+    LPARAM Cookie() const { return cookie_; }
+
+    /// The item whose program was told this window; none while the window waits for its program.
+    std::optional<LoggedItem> item;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_KW_ITEMDONE:
+            case WM_KW_ITEMPROGRESS:
+            case WM_KW_ITEMSTATUS:
+            case WM_KW_RELEASEWAIT: engine_.OnReportWindowMessage(*this, message, wParam, lParam); return 0;
+            case WM_COPYDATA: engine_.OnReportWindowMessage(*this, message, wParam, lParam); break;
+        }
+        return Window::OnMessage(message, wParam, lParam);
+    }
+
+    CInstallEngine& engine_;
+    const LPARAM cookie_;
+    bool made_ = false;
+};
+
 CInstallEngine::CInstallEngine(CInstallList& items, int passCount) : items_(items), passCount_(passCount) {
     CAppContext& context = GetAppContext();
     if (!Create({.title = "Kitwrt", .parent = context.GetMainWindow()})) return;
     context.SetEngineWindow(Handle());
     context.SetEngineMessage(WM_KW_ITEMDONE);
+    PrepareReportWindow();
 }
 
 CInstallEngine::~CInstallEngine() {
@@ -117,22 +151,48 @@ LRESULT CInstallEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KW_RUNITEM: RunSetupProgram(); return 0;
         case WM_KW_RUNDONE: OnRunComplete(); return 0;
         case WM_KW_RUNSTOPPED: OnRunStopped(); return 0;
-        case WM_KW_ITEMDONE:
-        case WM_KW_ITEMPROGRESS:
-        case WM_KW_ITEMSTATUS:
-        case WM_KW_RELEASEWAIT:
-            // While a program runs that cannot report, a report is an earlier program's.
-            if (awaitingEnd_ && CanReport(command_)) OnReport(message, wParam, lParam);
-            return 0;
         case WM_KW_SETUPEXITED:
             if (awaitingEnd_ && lParam == cookie_) OnSetupExited();
             return 0;
         case WM_TIMER:
             if (awaitingEnd_) CheckForCancel();
             return 0;
-        case WM_COPYDATA: OnChildText(TextOf(reinterpret_cast<const COPYDATASTRUCT*>(lParam))); break;
     }
     return Window::OnMessage(message, wParam, lParam);
+}
+
+// Report windows
+
+void CInstallEngine::PrepareReportWindow() {
+    if (!reportWindows_.empty() && reportWindows_.back()->Cookie() > cookie_) return;
+    auto window = std::make_unique<ReportWindow>(*this, cookie_ + 1);
+    if (!window->IsMade()) {
+        reportWindowError_ = GetLastError();
+        return;
+    }
+    GetAppContext().SetEngineWindow(window->Handle());
+    reportWindows_.push_back(std::move(window));
+}
+
+CInstallEngine::ReportWindow* CInstallEngine::TakeReportWindow() {
+    ReportWindow* window = reportWindows_.empty() ? nullptr : reportWindows_.back().get();
+    if (!window || window->Cookie() != cookie_) return nullptr;
+    window->item = ToLoggedItem(*current_);
+    return window;
+}
+
+void CInstallEngine::OnReportWindowMessage(const ReportWindow& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool isCurrent = awaitingEnd_ && window.Cookie() == cookie_;
+    // A program whose command has no "+W:" was told no window, so what comes to its window is not its own.
+    if (isCurrent && CanReport(command_)) {
+        if (message != WM_COPYDATA) return OnReport(message, wParam, lParam);
+        return OnChildText(TextOf(reinterpret_cast<const COPYDATASTRUCT*>(lParam)));
+    }
+    // Such as a second report, or one from a process that an ended program has left running. Once the run is over,
+    // its log may be closed by the finish block, which stays the last word.
+    if (!isCurrent && message == WM_KW_ITEMDONE && window.item && running_) {
+        OpenInstallLog().WriteLogStrayReport(*window.item, static_cast<DWORD>(wParam), static_cast<int>(lParam));
+    }
 }
 
 // The passes
@@ -156,6 +216,7 @@ void CInstallEngine::Step() {
     }
 
     current_ = cursor_ == items_.end() ? nullptr : &*cursor_++;
+    if (current_) PrepareReportWindow();
     Post(BeginItem(current_, pass_) && current_ ? WM_KW_RUNITEM : WM_KW_NEXTITEM);
 }
 
@@ -184,6 +245,8 @@ void CInstallEngine::RunSetupProgram() {
     current_->stopMessage = 0;
     awaitingEnd_ = true;
     ++cookie_;
+    // Without a window of its own, the program would report to an earlier one's.
+    if (!TakeReportWindow()) return FailStart(reportWindowError_);
 
     KernelHandle process = StartProcess(SetupProgramPath(command_), CommandArgumentsPart(command_));
     if (!process) return FailStart(GetLastError());
@@ -237,7 +300,8 @@ void CInstallEngine::OnSetupExited() {
 
 bool CInstallEngine::HasReportWaiting() const {
     MSG message;
-    return PeekMessageA(&message, Handle(), WM_KW_ITEMDONE, WM_KW_ITEMDONE, PM_NOREMOVE) != FALSE;
+    return PeekMessageA(&message, reportWindows_.back()->Handle(), WM_KW_ITEMDONE, WM_KW_ITEMDONE, PM_NOREMOVE) !=
+           FALSE;
 }
 
 void CInstallEngine::CheckForCancel() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/thread.h"
 #include "install/engine/install_list.h"
@@ -31,6 +32,9 @@ enum class Completion {
 /// A hidden window that walks the install list a fixed number of times and runs the setup programs that a subclass
 /// picks, one at a time. Each step is a message to itself, so the thread's other windows stay alive.
 ///
+/// Each program is told a report window of its own, so that what an earlier program or a process that it left
+/// behind posts later cannot end or steer the program that runs now: such a window only logs a late report.
+///
 /// A run ends with exactly one of `OnRunComplete`, `OnRunStopped` and `OnRunCancelled`.
 class CInstallEngine : public Window {
 public:
@@ -41,11 +45,12 @@ public:
     void StartEngine(HWND owner);
 
 protected:
-    /// Makes the new window the one that %INSTMSGPARAM% names.
+    /// Makes a report window the one that %INSTMSGPARAM% names.
     CInstallEngine(CInstallList& items, int passCount);
 
     /// Called for every item in every pass, and once per pass with null when the list is empty. To have the item's
-    /// program run, call `SetSetupCommand` and return true.
+    /// program run, call `SetSetupCommand` and return true. %INSTMSGPARAM% names the window of that program alone
+    /// when it is expanded here.
     virtual bool BeginItem(InstallItem* item, int pass) = 0;
     /// The item's program has ended, or could not be started (`Failed`, with the error recorded and the exit code
     /// `Aborted`), or ended without the report that it owed (`Failed`, and logged). The engine has already stopped
@@ -82,9 +87,17 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    class ReportWindow;
+
     void Step();
     void Finish(UINT message);
     bool MustRebootBeforeNextItem(bool afterDependentItem) const;
+
+    /// Makes a new report window the one that %INSTMSGPARAM% names, unless the latest is still unused.
+    void PrepareReportWindow();
+    /// The window of the program about to start, or null when it could not be made.
+    ReportWindow* TakeReportWindow();
+    void OnReportWindowMessage(const ReportWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void RunSetupProgram();
     /// Stops watching the item's process, which lives on. From now on only its report finishes the item.
@@ -120,6 +133,10 @@ private:
     Thread worker_;
     /// Numbers the programs, so that a late message from an earlier one's worker is recognised.
     LPARAM cookie_ = 0;
+    /// One for each program started, and the last may wait for the next. They live as long as the engine, since
+    /// a program may report long after its item has ended.
+    std::vector<std::unique_ptr<ReportWindow>> reportWindows_;
+    DWORD reportWindowError_ = ERROR_SUCCESS;
 
     int itemsToRun_ = 0;
     int itemsDone_ = 0;
