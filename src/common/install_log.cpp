@@ -156,8 +156,9 @@ void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {
     WriteLine();
 }
 
+// A failed after-reboot action is named whatever the debug switch says, since the failure may end the run and nothing
+// else tells which command it was.
 void CInstallLog::WriteLogInstallFailed(const LoggedItem& item) const {
-    if (item.isAfterRebootAction && !debugLines_) return;
     WriteLine(Substitute(GetResString(IDS_ERR_INSTALL_FAILED), NameOfItem(item)));
     WriteErrorCode(std::to_string(item.resultCode));
     WriteLine();

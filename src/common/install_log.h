@@ -33,7 +33,7 @@ struct LoggedItem {
     std::string setupCommand;
     /// A name of the language table.
     std::string language;
-    /// An after-reboot action is logged by its command, and only with debug lines on.
+    /// An after-reboot action is logged by its command, and its success only with debug lines on.
     bool isAfterRebootAction = false;
     bool askedForReboot = false;
     int resultCode = 0;

@@ -387,6 +387,35 @@ TEST_CASE("after-reboot actions that are plain programs end with their process")
     }
 }
 
+TEST_CASE("a failed after-reboot action is named, and a process that an action left cannot end the next") {
+    const struct {
+        const char* silentInstall;
+        Strings calls;
+    } cases[] = {{"", {"A", "B", "Second"}}, {"ForceReboot=ON\n", {"Second"}}};
+    for (const auto& [silentInstall, calls] : cases) {
+        CAPTURE(silentInstall);
+        for (const char* file : {"C:\\second", "C:\\stray"}) RemoveEntry(file);
+        const Image image;
+        PutFile(image.Kitwrt() + "KW.INI", std::string("[SilentInstall]\n") + silentInstall);
+        image.PutScenario(App("A") + App("B"));
+        const std::string child = PutFile("C:\\child\\Setup.exe", FileBytes(image.Root() + "APP\\Setup.exe"));
+        // The first action hands over to a process that reports a failure once the second action runs.
+        const std::string first =
+            SystemFolder() + "cmd.exe /c start " + child + " Child /waitfile C:\\second /report 1 9 /record C:\\stray";
+        const std::string second = "..\\APP\\Setup.exe Second /record " + std::string(kCallsFile) +
+                                   " /record C:\\second /waitfile C:\\stray /report 1 5";
+        PutFile(TempFolder() + "KWActReb.ini",
+                "[ActionAfterReboot]\nNum=2\nAction1=" + first + "\nAction2=" + second + "\n");
+        CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -continue")) == 1003);
+        CHECK(Calls() == calls);
+        const std::string log = LogText();
+        CHECK_MESSAGE(Contains(log, "A report for '" + first + "' came after its end and was ignored.|    Report=1#9|"),
+                      log);
+        CHECK_MESSAGE(Contains(log, "'" + second + "' could not be installed.|    Error code=5|"), log);
+        CHECK_MESSAGE(log.ends_with("The installation was stopped.|"), log);
+    }
+}
+
 TEST_CASE("after-reboot actions run only in the continuation of the run that left them") {
     const Image image;
     image.SkipLicense();
