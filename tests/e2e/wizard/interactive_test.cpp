@@ -212,8 +212,17 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
         page.PressAndClose(IDC_NEXT);
         return wizard;
     };
-    CHECK(installWithPostScript().WaitForExit() == 0);
-    CHECK(WaitUntil([] { return Installed() == Strings{"viewer-0409", "drivers", "postscript"}; }));
+    EditDescription(image, "postscript /record", "postscript /record C:\\started /waitfile C:\\go /record");
+    const Process alone = installWithPostScript();
+    REQUIRE(WaitUntil([] { return PathExists("C:\\started"); }));
+    // The wizard waits for the component, and tells it installed only once it is.
+    CHECK_FALSE(Contains(LogText(), "'PostScript driver'"));
+    PutFile("C:\\go", "");
+    CHECK(alone.WaitForExit() == 0);
+    CHECK(Installed() == Strings{"viewer-0409", "drivers", "postscript"});
+    CHECK_MESSAGE(
+        LogText().ends_with("'PostScript driver' was installed.|    Language=English||The installation is complete.|"),
+        LogText());
 
     EditDescription(image, "viewer-%LANGUAGE_ID%", "viewer /report 10000 0");
     const Process needsReboot = installWithPostScript();
