@@ -31,11 +31,7 @@ void RebootToContinue() {
         IDOK) {
         return CloseMainWindow(ExitCode::RebootRequired);
     }
-    while (!RebootSystem()) {
-        if (ShowAppMessage(frame.Handle(), IDS_INFO_REBOOT_FAILED, MB_RETRYCANCEL | MB_ICONQUESTION) == IDCANCEL) {
-            return CloseMainWindow(ExitCode::RebootRequired);
-        }
-    }
+    if (!RebootOrAskAgain(frame.Handle())) return CloseMainWindow(ExitCode::RebootRequired);
     // The system ends the program, unless another one holds the reboot up.
     frame.AllowClose();
 }
