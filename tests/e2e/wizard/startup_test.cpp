@@ -257,6 +257,7 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
             const DialogDriver box = WaitForMessageBox();
             CHECK_MESSAGE(Contains(box.Message(), message), box.Message());
             told = box.Message();
+            box.Screenshot(std::string("refusal ") + name);
             box.PressAndClose(IDOK);
         }
         CHECK(wizard.WaitForExit() == exitCode);
