@@ -41,6 +41,8 @@ public:
     void SetError(Error error, std::string_view parameter = "", TextSource source = TextSource::LanguageFile);
     /// Stores "place#code": a number for the place in the program, and the code that it got there.
     void SetErrorDetail(int place, int code);
+    /// A message that no numbered error has, such as a refusal that has a box of its own. The number is kept.
+    void SetErrorText(std::string message) { message_ = std::move(message); }
     void ClearErrorMessage() { message_.clear(); }
 
     std::optional<Error> GetErrorNumber() const { return error_; }

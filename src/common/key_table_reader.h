@@ -21,7 +21,8 @@ struct KeyTableEntry {
     const char* defaultValue = "";
 };
 
-struct MissingKey {
+/// A key of a section of the file.
+struct KeyPlace {
     std::string section;
     std::string key;
 };
@@ -33,7 +34,9 @@ public:
 
     const std::string& GetPath() const { return path_; }
     /// The mandatory key at which the reading stopped, if it did.
-    const std::optional<MissingKey>& GetMissingKey() const { return missingKey_; }
+    const std::optional<KeyPlace>& GetMissingKey() const { return missingKey_; }
+    /// The key whose value the reading refused, if it did.
+    const std::optional<KeyPlace>& GetRefusedValue() const { return refusedValue_; }
 
     /// Nothing for an absent key.
     std::optional<std::string> ReadProfileValue(const std::string& section, const std::string& key) const;
@@ -56,7 +59,7 @@ protected:
             std::optional<std::string> value;
             if (ListContainsNoCase(present, key.name)) value = ReadProfileValue(section, key.name);
             if (!value && key.presence == Presence::Mandatory) {
-                missingKey_ = MissingKey{section, key.name};
+                missingKey_ = KeyPlace{section, key.name};
                 return false;
             }
             record.*key.field = value.value_or(key.defaultValue);
@@ -64,9 +67,13 @@ protected:
         return true;
     }
 
+    /// For a reader that stops at a value that it cannot use.
+    void RefuseValue(const std::string& section, const std::string& key) { refusedValue_ = KeyPlace{section, key}; }
+
 private:
     std::string path_;
-    std::optional<MissingKey> missingKey_;
+    std::optional<KeyPlace> missingKey_;
+    std::optional<KeyPlace> refusedValue_;
 };
 
 }  // namespace kw

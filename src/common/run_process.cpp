@@ -6,6 +6,7 @@
 #include "base/service.h"
 #include "base/text.h"
 #include "common/app_context.h"
+#include "common/messages.h"
 #include "common/os_version.h"
 
 namespace kw {
@@ -71,6 +72,13 @@ bool WaitServiceRunning(const std::string& name) {
 bool RebootSystem() {
     if (GetOsVersionInfo().GetOsKind() != OsKind::Win9x) EnableShutdownPrivilege();
     return ExitWindowsEx(EWX_REBOOT, 0);
+}
+
+bool RebootOrAskAgain(HWND owner) {
+    while (!RebootSystem()) {
+        if (ShowAppMessage(owner, IDS_INFO_REBOOT_FAILED, MB_RETRYCANCEL | MB_ICONQUESTION) == IDCANCEL) return false;
+    }
+    return true;
 }
 
 std::string CommandProgramPart(std::string_view command) {

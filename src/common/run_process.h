@@ -30,6 +30,9 @@ inline constexpr char kSecondaryLogonService[] = "seclogon";
 
 /// True when the system has accepted the request.
 bool RebootSystem();
+/// Reboots, and while the system refuses, asks with IDS_INFO_REBOOT_FAILED whether to try again. False when the
+/// user leaves the restart to later.
+bool RebootOrAskAgain(HWND owner);
 
 /// The start of a command up to the ".EXE" or ".BAT" that ends its program, in upper case and with its quotes.
 /// A command without such an ending is all program, and comes back unchanged.

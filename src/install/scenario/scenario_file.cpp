@@ -67,8 +67,12 @@ bool CScenarioFile::AppendPort(const std::string& section) {
     if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port)) return false;
     // The protocol may come from the user table; the record keeps it as written.
     const auto settings = SettingKeysOf(ExpandForSection(port.printProtocol, section));
+    if (!ReadRecord(section, settings, port)) return false;
     const auto isTooLong = [&](const auto& key) { return (port.*key.field).size() > kMaxPortSetting; };
-    if (!ReadRecord(section, settings, port) || std::ranges::any_of(settings, isTooLong)) return false;
+    if (const auto tooLong = std::ranges::find_if(settings, isTooLong); tooLong != settings.end()) {
+        RefuseValue(section, tooLong->name);
+        return false;
+    }
     records_.ports.push_back(std::move(port));
     return true;
 }

@@ -13,8 +13,8 @@ public:
     /// An empty path reads nothing and is no failure.
     explicit CScenarioFile(std::string path);
 
-    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, or lacks a
-    /// mandatory key, which `GetMissingKey` then names.
+    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, which
+    /// `GetRefusedValue` then names, or lacks a mandatory key, which `GetMissingKey` then names.
     bool IsLoadFailed() const { return loadFailed_; }
 
     ScenarioRecords& Records() { return records_; }

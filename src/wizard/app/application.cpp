@@ -29,6 +29,7 @@
 #include "wizard/controllers/component_step.h"
 #include "wizard/controllers/printer_step.h"
 #include "wizard/controllers/scenario_step.h"
+#include "wizard/controllers/wizard_step.h"
 #include "wizard/installers/component_installer.h"
 #include "wizard/installers/scenario_installer.h"
 
@@ -89,10 +90,19 @@ void ReportAbortedStart() {
     OpenInstallLog().WriteLogPendingError(true);
 }
 
+/// This run holds the log, and it begins it to say why it ends.
+void RecordRefusedScenario() {
+    StartLog();
+    MarkStartRefusal();
+    WriteRunRecord(ExitCode::Failed);
+}
+
 }  // namespace
 
 bool CKitwrightApp::InitInstance() {
-    if (!InitChecks()) {
+    const StartCheck check = InitChecks();
+    if (check == StartCheck::ScenarioRefused) RecordRefusedScenario();
+    if (check != StartCheck::Passed) {
         ShowPendingError(nullptr);
         return false;
     }
@@ -105,19 +115,24 @@ bool CKitwrightApp::InitInstance() {
     }
 }
 
-bool CKitwrightApp::InitChecks() {
+CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     CAppContext& context = GetAppContext();
     if (const std::optional<ExitCode> end = LoadStartupSettings()) {
         context.SetExitCode(*end);
-        return false;
+        return StartCheck::Refused;
     }
     // The instance that started this one under another account holds the guard until it has closed, which takes
     // it a moment. Any other holder is an install that runs, and this one must not run beside it.
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
-    const bool passed = ClaimSingleInstance(instanceMutex_, patience) && CheckDisplayAndOs();
-    if (!passed) context.SetExitCode(ExitCode::Failed);
-    return passed;
+    if (!ClaimSingleInstance(instanceMutex_, patience) || !CheckDisplayAndOs()) {
+        context.SetExitCode(ExitCode::Failed);
+        return StartCheck::Refused;
+    }
+    if (CheckUserTable()) return StartCheck::Passed;
+    context.SetExitCode(ExitCode::Failed);
+    // A continued run keeps its registration, so that the next logon tries again, and begins no log of its own.
+    return context.GetRunFlags().continued ? StartCheck::Refused : StartCheck::ScenarioRefused;
 }
 
 int CKitwrightApp::ExitInstance() {

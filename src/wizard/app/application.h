@@ -12,7 +12,13 @@ public:
     int ExitInstance();
 
 private:
-    bool InitChecks();
+    enum class StartCheck {
+        Passed,
+        Refused,
+        /// The scenario is refused, in a run that writes its log and record for that.
+        ScenarioRefused,
+    };
+    StartCheck InitChecks();
 
     KernelHandle instanceMutex_;
 };

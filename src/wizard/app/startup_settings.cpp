@@ -112,15 +112,6 @@ void LoadRunSettings() {
     context.SetWipewell(isOn("Wipewell"));
 }
 
-bool CheckUserTable() {
-    if (GetAppContext().GetUserTableCsvPath().empty()) return true;
-    switch (GetUserTable().FindUserTableMatch()) {
-        case UserTableMatch::FileMissing: return Fail(Error::NoUserTableCsv);
-        case UserTableMatch::None: return Fail(Error::UnavailableValue);
-        default: return true;
-    }
-}
-
 bool CheckSwitches() {
     const CWizardCommandLineInfo& line = GetCommandLineInfo();
     const bool fitsQuick = !line.GetKindArgument().empty() && !line.IsSkipSwitch() && line.GetFileArgument().empty();
@@ -158,8 +149,8 @@ bool LoadAndCheckSettings() {
     // Whether the earlier log is kept decides whether a read-only one is in the way.
     ChooseLogFile(logFile, context.GetLogAppend() || context.GetRunFlags().continued);
     // The language file comes first, because without it no other error has a text.
-    return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckUserTable() &&
-           CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
+    return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckSwitches() &&
+           CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
 }
 
 /// After a No to the stored account nothing is to start the run again, and the image goes as after any other
@@ -186,6 +177,15 @@ std::optional<ExitCode> Resume() {
 }
 
 }  // namespace
+
+bool CheckUserTable() {
+    if (GetAppContext().GetUserTableCsvPath().empty()) return true;
+    switch (GetUserTable().FindUserTableMatch()) {
+        case UserTableMatch::FileMissing: return Fail(Error::NoUserTableCsv);
+        case UserTableMatch::None: return Fail(Error::UnavailableValue);
+        default: return true;
+    }
+}
 
 std::optional<ExitCode> LoadStartupSettings() {
     CAppContext& context = GetAppContext();

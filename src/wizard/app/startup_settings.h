@@ -11,4 +11,8 @@ namespace kw {
 /// the error record, or because the run went on under another account or was declined.
 std::optional<ExitCode> LoadStartupSettings();
 
+/// False, with the error pending, when the scenario names a user table that is missing or has no row for this PC.
+/// It refuses the scenario, and so comes once the run may write its log.
+[[nodiscard]] bool CheckUserTable();
+
 }  // namespace kw

@@ -35,7 +35,7 @@ void CComponentStep::RunSelectionPage() {
         // The button read Finish.
         Post(WM_KW_STEPDONE);
     } else {
-        CloseMainWindow(ExitCode::Cancelled);
+        EndWithRecord(ExitCode::Cancelled);
     }
 }
 

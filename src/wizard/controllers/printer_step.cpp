@@ -29,7 +29,7 @@ void CPrinterStep::OnPrinterPage() {
         case PageResult::Back: Post(WM_KW_QUICKLICENSEPAGE); break;
         case PageResult::Manual: HandOverToComponentMode(); break;
         case PageResult::Unmade: AbortForUnmadePage(); break;
-        default: CloseMainWindow(ExitCode::Cancelled); break;
+        default: EndWithRecord(ExitCode::Cancelled); break;
     }
 }
 

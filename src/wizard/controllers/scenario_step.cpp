@@ -2,6 +2,7 @@
 
 #include "base/singleton.h"
 #include "common/clean_up.h"
+#include "common/error_record.h"
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/run_process.h"
@@ -26,12 +27,11 @@ void CScenarioStep::Start() {
         const std::optional<ExitCode> end = check();
         if (!end) continue;
         // Done means that an instance under the other account has taken over, and it needs the image and the
-        // registration.
-        if (end != ExitCode::Done) {
-            EndContinuation();
-            LaunchWipewell(WipeMode::Now);
-        }
-        return CloseMainWindow(*end);
+        // registration, and it writes the run's record.
+        if (end == ExitCode::Done) return CloseMainWindow(*end);
+        EndContinuation();
+        LaunchWipewell(WipeMode::Now);
+        return EndWithRecord(*end);
     }
     EndContinuation();
     GetAppContext().SetAgreeSla(ReadCatalogSetting("AgreeSLA"));
@@ -42,6 +42,7 @@ std::optional<ExitCode> CScenarioStep::LoadScenario() {
     const CScenarioDocument& scenario = GetScenario(MakeFullPath(GetAppContext().GetScenarioPath()));
     if (!scenario.IsLoadFailed()) return {};
     RecordLoadError(scenario);
+    MarkStartRefusal();
     ShowPendingError(GetAppContext().GetMainWindow());
     return ExitCode::Failed;
 }
@@ -66,6 +67,9 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
 
 std::optional<ExitCode> CScenarioStep::RequireAdministrator() {
     if (GetAppContext().GetUserIsAdmin()) return {};
+    // The box is the refusal's own, and the log tells the same text as the run's error.
+    GetErrorRecord().SetErrorText(GetMessageText(IDS_INFO_NOTADMIN_STOP));
+    MarkStartRefusal();
     ShowAppMessage(GetAppContext().GetMainWindow(), IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
     return ExitCode::Failed;
 }

@@ -31,11 +31,7 @@ void RebootToContinue() {
         IDOK) {
         return CloseMainWindow(ExitCode::RebootRequired);
     }
-    while (!RebootSystem()) {
-        if (ShowAppMessage(frame.Handle(), IDS_INFO_REBOOT_FAILED, MB_RETRYCANCEL | MB_ICONQUESTION) == IDCANCEL) {
-            return CloseMainWindow(ExitCode::RebootRequired);
-        }
-    }
+    if (!RebootOrAskAgain(frame.Handle())) return CloseMainWindow(ExitCode::RebootRequired);
     // The system ends the program, unless another one holds the reboot up.
     frame.AllowClose();
 }
@@ -49,6 +45,22 @@ void RecordUnmadeWindow(UnmadeWindow place) {
     GetErrorRecord().SetErrorDetail(static_cast<int>(place), static_cast<int>(ExitCode::Failed));
     GetAppContext().SetWarningFlag();
     GetAppContext().SetExitCode(ExitCode::Aborted);
+}
+
+void MarkStartRefusal() {
+    CErrorRecord& error = GetErrorRecord();
+    // Such as the place where a scrambled value could not be read, which says more.
+    if (error.GetErrorDetail().empty()) error.SetErrorDetail(kStartUpPlace, static_cast<int>(ExitCode::Failed));
+}
+
+void WriteRunRecord(ExitCode code) {
+    CAppContext& context = GetAppContext();
+    context.SetExitCode(code);
+    DropUncarriedRebootActions();
+    OpenInstallLog().WriteLogFinish();
+    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
+    context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
 }
 
 CWizardStep::CWizardStep() {
@@ -67,8 +79,13 @@ bool CWizardStep::ShowLicensePage() {
     if (!CDisplayControlSettings().GetDisplaySlaDialog()) return true;
     const PageResult result = CLicensePage().Run();
     if (result == PageResult::Next) return true;
-    result == PageResult::Unmade ? AbortForUnmadePage() : CloseMainWindow(ExitCode::Cancelled);
+    result == PageResult::Unmade ? AbortForUnmadePage() : EndWithRecord(ExitCode::Cancelled);
     return false;
+}
+
+void CWizardStep::EndWithRecord(ExitCode code) {
+    if (!std::exchange(finished_, true)) WriteRunRecord(code);
+    CloseMainWindow(code);
 }
 
 void CWizardStep::AbortForUnmadePage() {
@@ -83,9 +100,11 @@ std::string CWizardStep::ReadCatalogSetting(const char* key) {
 
 void CWizardStep::RecordLoadError(const CIniKeyTableReader& file) {
     CErrorRecord& error = GetErrorRecord();
+    // The texts put the outer quotes around their parameter.
     if (const auto& missing = file.GetMissingKey()) {
-        // The text puts the outer quotes around its parameter.
         error.SetError(Error::MustKey, missing->section + "' '" + missing->key);
+    } else if (const auto& refused = file.GetRefusedValue()) {
+        error.SetError(Error::FileLoad, file.GetPath() + "' '" + refused->section + "' '" + refused->key);
     } else if (error.GetErrorMessage().empty()) {
         error.SetError(Error::FileLoad, file.GetPath());
     }
@@ -101,8 +120,9 @@ bool CWizardStep::LoadDescription() {
         context.GetRunMode() == RunMode::Quick ? MarkOfferedItemsQuick() : MarkOfferedItemsCustom();
         if (ValidateInstallItems()) return true;
     }
+    MarkStartRefusal();
     ShowPendingError(context.GetMainWindow());
-    CloseMainWindow(ExitCode::Failed);
+    EndWithRecord(ExitCode::Failed);
     return false;
 }
 
@@ -126,11 +146,7 @@ void CWizardStep::FinishInstall() {
     }
 
     const ExitCode code = context.GetExitCode();
-    DropUncarriedRebootActions();
-    OpenInstallLog().WriteLogFinish();
-    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
-    context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    WriteRunRecord(code);
     // After a page that could not be made, the user would see no finish page either.
     if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
     // The record of the install stands; the log adds why the run ended without its last page, and without what

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/app_context.h"
 #include "common/key_table_reader.h"
 #include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
@@ -21,11 +22,23 @@ inline constexpr UINT WM_KW_QUICKLICENSEPAGE = 0x592;
 inline constexpr UINT WM_KW_PRINTERPAGE = 0x593;
 inline constexpr UINT WM_KW_SCENARIORUN = 0x594;
 
+/// The place of the error code in the log for what the start of a run refuses.
+inline constexpr int kStartUpPlace = 40;
+
 /// Where the wizard could not make a window, as the error code in the log tells it.
-enum class UnmadeWindow { StartUp = 40, Page = 41 };
+enum class UnmadeWindow { StartUp = kStartUpPlace, Page = 41 };
 
 /// Tells the user that the wizard cannot make its windows, and records that as the run's error: the run is aborted.
 void RecordUnmadeWindow(UnmadeWindow place);
+
+/// Gives the pending error the code of a refusal at the start, unless it has a code of its own, so that the log
+/// tells where the run stopped.
+void MarkStartRefusal();
+
+/// Writes the record of a run that ends with `code`, as every ending but the reboot to go on does: the log's finish
+/// block, which tells the pending error with its code, and with `LogSummary=ON` the summary record. The log must
+/// have been begun. The error stays pending, for a box that tells it afterwards.
+void WriteRunRecord(ExitCode code);
 
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
 /// the run.
@@ -44,6 +57,9 @@ protected:
     /// Ends the run after a page that could not be made, with the log's finish block and the summary record, but
     /// without the finish page, which the user could not see either.
     void AbortForUnmadePage();
+    /// Ends the run without the finish page, as a refusal or a Cancel before the install does, with the run's record
+    /// unless it has been written.
+    void EndWithRecord(ExitCode code);
     /// A value of the catalogue's [Generic] section; empty when it is absent.
     static std::string ReadCatalogSetting(const char* key);
     /// Records why a scenario or description could not be loaded, unless a more exact error is pending.

@@ -46,8 +46,8 @@ bool CComponentInstaller::BeginItem(InstallItem* item, int passNumber) {
     description_->ResolveItem(*item);
     const std::string command = item->resolved.setup + " " + item->resolved.interactive;
     OpenInstallLog().WriteLogSetupCommand(item->resolved.componentName, command);
-    // A component that is installed alone takes over from the wizard, which does not wait for it.
-    SetSetupCommand(command, pass == Pass::OneInstall ? Completion::NotAwaited : Completion::Reported);
+    // Also a component that is installed alone and then ends the run: the log tells it installed only once it is.
+    SetSetupCommand(command, Completion::Reported);
     return true;
 }
 
@@ -95,6 +95,7 @@ void CComponentInstaller::OnRunComplete() {
         // Only the finish page tells of these.
         Owner().Post(WM_KW_STEPDONE);
     } else {
+        WriteRunRecord(ExitCode::Done);
         CloseMainWindow(ExitCode::Done);
     }
 }

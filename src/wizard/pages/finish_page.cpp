@@ -151,7 +151,8 @@ void CFinishPage::OnFinish() {
     LaunchWipewell(WipeMode::Deferred);
     RunCheckedActions();
     EndWith(PageResult::Finish);
-    if (!StartEraser(reboot) && reboot) RebootSystem();
+    // Without an owner, since the page has ended; the run's exit code stands, whether or not the PC restarts.
+    if (!StartEraser(reboot) && reboot) RebootOrAskAgain(nullptr);
 }
 
 void CFinishPage::OnReport() {

@@ -212,8 +212,17 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
         page.PressAndClose(IDC_NEXT);
         return wizard;
     };
-    CHECK(installWithPostScript().WaitForExit() == 0);
-    CHECK(WaitUntil([] { return Installed() == Strings{"viewer-0409", "drivers", "postscript"}; }));
+    EditDescription(image, "postscript /record", "postscript /record C:\\started /waitfile C:\\go /record");
+    const Process alone = installWithPostScript();
+    REQUIRE(WaitUntil([] { return PathExists("C:\\started"); }));
+    // The wizard waits for the component, and tells it installed only once it is.
+    CHECK_FALSE(Contains(LogText(), "'PostScript driver'"));
+    PutFile("C:\\go", "");
+    CHECK(alone.WaitForExit() == 0);
+    CHECK(Installed() == Strings{"viewer-0409", "drivers", "postscript"});
+    CHECK_MESSAGE(
+        LogText().ends_with("'PostScript driver' was installed.|    Language=English||The installation is complete.|"),
+        LogText());
 
     EditDescription(image, "viewer-%LANGUAGE_ID%", "viewer /report 10000 0");
     const Process needsReboot = installWithPostScript();
@@ -314,6 +323,7 @@ TEST_CASE("with one language there is no way to the language dialog, and Back an
         WaitForMessageBox("Do you want to quit?").PressAndClose(answer);
     }
     CHECK(wizard.WaitForExit() == 1223);
+    CHECK(LogText().ends_with("|The installation was cancelled by the user.|"));
 }
 
 TEST_CASE("the quick mode installs what a network printer and a local one need") {
@@ -367,24 +377,28 @@ TEST_CASE("a missing or broken description, model library or table is refused wi
         const char* file;
         std::optional<std::string> content;
         const char* message;
+        /// Past the checks of the start, where the run has begun its log.
+        bool logged;
     } cases[] = {
-        {"KW.DSC", "no sections", "KW.DSC'"},
-        {"KW.DSC", "[Component.A]\nComponentName=A\n", "'Component.A' 'ComponentKind'"},
-        {"KW.DSC", "[SetupScript]\nSupportLanguage=ENGLISH\n", "no software"},
-        {"KWMODEL.DLL", std::nullopt, "\\KWMODEL.DLL'"},
-        {"KWMODEL.DLL", FileBytes(BuildPath("stage\\image\\KITWRT\\NVDQ.DLL")), "'KWMODEL.DLL'"},
-        {"KWMODEL.CSV", std::nullopt, "\\KWMODEL.CSV'"},
-        {"KWMODEL.CSV", "too,few,columns\n", "'KWMODEL.CSV'"},
-        {"KWDAT.IRC", std::nullopt, "\\KWDAT.IRC'"},
-        {"RES\\KWHNTENG.TXT", std::nullopt, "KWHNTENG.TXT'"},
-        {"..\\APPS\\Setup.exe", std::nullopt, "not valid. 'Tamsel Viewer'"},
+        {"KW.DSC", "no sections", "KW.DSC'", true},
+        {"KW.DSC", "[Component.A]\nComponentName=A\n", "'Component.A' 'ComponentKind'", true},
+        {"KW.DSC", "[SetupScript]\nSupportLanguage=ENGLISH\n", "no software", true},
+        {"KWMODEL.DLL", std::nullopt, "\\KWMODEL.DLL'", false},
+        {"KWMODEL.DLL", FileBytes(BuildPath("stage\\image\\KITWRT\\NVDQ.DLL")), "'KWMODEL.DLL'", true},
+        {"KWMODEL.CSV", std::nullopt, "\\KWMODEL.CSV'", false},
+        {"KWMODEL.CSV", "too,few,columns\n", "'KWMODEL.CSV'", true},
+        {"KWDAT.IRC", std::nullopt, "\\KWDAT.IRC'", true},
+        {"RES\\KWHNTENG.TXT", std::nullopt, "KWHNTENG.TXT'", false},
+        {"..\\APPS\\Setup.exe", std::nullopt, "not valid. 'Tamsel Viewer'", true},
     };
     const Image image = Image::Sample();
-    for (const auto& [file, content, message] : cases) {
+    for (const auto& [file, content, message, logged] : cases) {
         const std::string path = image.Kitwrt() + file;
         const std::string original = FileBytes(path);
         REQUIRE((content ? WriteFileBytes(path, *content) : RemoveEntry(path)));
+        RemoveEntry(TempFolder() + "INTQXN.LOG");
         CheckRefusal(image, kQuick, message);
+        if (logged) CHECK_MESSAGE(LogText().ends_with("|    Error code=40#1003|"), LogText());
         PutFile(path, original);
     }
 }

@@ -313,20 +313,33 @@ TEST_CASE("the wizard reboots by itself when the eraser cannot be started") {
     CHECK(WaitUntil([] { return PathExists("C:\\rebooted"); }));
 }
 
-TEST_CASE("a reboot that the system refuses can be left to the user") {
-    const Image image;
-    image.SkipLicense();
-    image.PutScenario(App("A", "/report 20000 0") + App("B"));
-    const Process wizard = image.StartWizard();
-    const DialogDriver notice = WaitForMessageBox(kRebootNotice);
-    // Wine reboots by starting this program.
-    REQUIRE(RemoveEntry(NativeSystemFolder() + "wineboot.exe"));
-    PutFile(NativeSystemFolder() + "wineboot.exe", "");
-    notice.PressAndClose(IDOK);
-    WaitForMessageBox("could not be restarted").PressAndClose(IDRETRY);
-    WaitForMessageBox("could not be restarted").PressAndClose(IDCANCEL);
-    CHECK(wizard.WaitForExit() == 3010);
-    CHECK(StartValue(kRunOnceKey) != "");
+TEST_CASE("a reboot that the system refuses can be left to the user, before the rest of the run and after it") {
+    const struct {
+        const char* flags;
+        DWORD exitCode;
+    } cases[] = {{"10000", 0}, {"20000", 3010}};
+    for (const auto& [flags, exitCode] : cases) {
+        CAPTURE(exitCode);
+        const Image image;
+        image.SkipLicense();
+        image.PutScenario(App("A", "/report " + std::string(flags) + " 0") + App("B"));
+        const Process wizard = image.StartWizard();
+        const DialogDriver asking = exitCode == 3010 ? WaitForMessageBox(kRebootNotice) : WaitForFinishPage();
+        // Wine reboots by starting this program.
+        REQUIRE(RemoveEntry(NativeSystemFolder() + "wineboot.exe"));
+        PutFile(NativeSystemFolder() + "wineboot.exe", "");
+        if (exitCode == 3010) {
+            asking.PressAndClose(IDOK);
+        } else {
+            // The page offers to restart now, and has that chosen.
+            asking.Press(IDC_FINISH);
+        }
+        WaitForMessageBox("could not be restarted").PressAndClose(IDRETRY);
+        WaitForMessageBox("could not be restarted").PressAndClose(IDCANCEL);
+        CHECK(wizard.WaitForExit() == exitCode);
+        CHECK((StartValue(kRunOnceKey) != "") == (exitCode == 3010));
+        CHECK(Calls() == (exitCode == 3010 ? Strings{"A"} : Strings{"A", "B"}));
+    }
 }
 
 TEST_CASE("a reboot notice that cannot be shown leaves the reboot to the user") {

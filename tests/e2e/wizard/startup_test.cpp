@@ -204,3 +204,74 @@ TEST_CASE("two starts install once, by the launcher on Vista and through the alt
         CHECK(ReadRecordedLogons().count == 1);
     });
 }
+
+TEST_CASE("every run that is refused or declined at its start writes its record over an earlier run's on a share") {
+    const std::string shared = "LogFile=C:\\share\\%MACHINE%.log\nLogSummary=ON\n";
+    const std::string log = "C:\\share\\" + ComputerName() + ".log";
+    const std::string summaryFile = "C:\\share\\tvqz_summ.csv";
+    const struct {
+        const char* name;
+        std::string scenario;
+        bool userIsAdmin;
+        /// In the box; none for the licence page, which is declined.
+        std::string message;
+        DWORD exitCode;
+    } cases[] = {
+        {"declined", App("A"), true, "", 1223},
+        {"no administrator", App("A"), false, "The user who is logged on does not have administrator rights.", 1003},
+        {"key without a value", App("A") + "[Install.B]\nComponentName=B\nComponentKind\n", true,
+         "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003},
+        {"value too long", App("A") + "[Port.P]\nPrintProtocol=IPP\nTimeout=" + std::string(1023, '9') + "\n", true,
+         "Scenario.ini' 'Port.P' 'Timeout'", 1003},
+        {"no row for this PC", "UserTableCSV=..\\other.csv\n" + App("A"), true,
+         "The user table (CSV file) has no valid row for this computer or user.", 1003},
+    };
+
+    // An earlier run on this PC, which went well.
+    PutFile(log, "");
+    Image image;
+    image.SkipLicense();
+    image.PutScenario(shared + App("A"));
+    REQUIRE(Finish(image.StartWizard()) == 0);
+    const std::string earlierSummary = FileBytes(summaryFile);
+    REQUIRE(Contains(earlierSummary, ",OK,"));
+    RemoveEntry(kCallsFile);
+
+    for (const auto& [name, scenario, userIsAdmin, message, exitCode] : cases) {
+        CAPTURE(std::string(name));
+        image = Image();
+        image.UseTwin();
+        REQUIRE(SetFakeAccounts({.userIsAdmin = userIsAdmin}));
+        if (!message.empty()) image.SkipLicense();
+        PutFile(image.Root() + "other.csv", "c,u,a\nANOTHER-PC,,\n");
+        SetFileAttributesA(summaryFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        PutFile(summaryFile, earlierSummary);
+        PutFile(log, "An earlier run\r\n");
+        image.PutScenario(shared + scenario);
+
+        const Process wizard = image.StartWizard();
+        std::string told = message;
+        if (message.empty()) {
+            WaitForDialog(IDC_AGREE).Press(IDC_CANCEL);
+        } else {
+            const DialogDriver box = WaitForMessageBox();
+            CHECK_MESSAGE(Contains(box.Message(), message), box.Message());
+            told = box.Message();
+            box.Screenshot(std::string("refusal ") + name);
+            box.PressAndClose(IDOK);
+        }
+        CHECK(wizard.WaitForExit() == exitCode);
+        REQUIRE(SetFakeAccounts({}));
+
+        const std::string text = ReplaceAll(FileBytes(log), "\r\n", "|");
+        CHECK_MESSAGE(text.starts_with("Add Drivers and Utilities Wizard install log|"), text);
+        const std::string expected =
+            message.empty() ? "The installation was cancelled by the user.|"
+                            : "The installation was stopped by this error:|    " + told + "|    Error code=40#1003|";
+        CHECK_MESSAGE(text.ends_with(expected), text);
+        const Strings summary = SplitLines(FileBytes(summaryFile));
+        CHECK(summary.size() == SplitLines(earlierSummary).size() + 1);
+        CHECK(summary.back().ends_with(",NG," + log));
+        CHECK(Calls().empty());
+    }
+}
