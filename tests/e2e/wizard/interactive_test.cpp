@@ -20,6 +20,7 @@ enum ComponentRow { kPageDriver, kFaxDriver, kViewer, kMonitor, kPostScript, kSh
 constexpr int kBox = 8;
 constexpr int kText = 110;
 constexpr int kHeader = -1;
+constexpr int kAddressColumn = 2;
 
 const std::string kQuick = "-quick -kind PrinterDriver -display 409";
 
@@ -48,6 +49,14 @@ void ClickRow(const DialogDriver& page, int list, int row, int x) {
     GetWindowRect(reinterpret_cast<HWND>(page.Item(list).Send(LVM_GETHEADER)), &header);
     constexpr int kRowHeight = 18;
     page.Click(list, x, header.bottom - header.top + row * kRowHeight + kRowHeight / 2);
+}
+
+/// Where the middle of a column lies, from the list's left edge.
+int MiddleOfColumn(const DialogDriver& page, int list, int column) {
+    int left = 0;
+    for (int before = 0; before < column; ++before)
+        left += static_cast<int>(page.Item(list).Send(LVM_GETCOLUMNWIDTH, before));
+    return left + static_cast<int>(page.Item(list).Send(LVM_GETCOLUMNWIDTH, column)) / 2;
 }
 
 bool SelectsRow(const DialogDriver& page, int list, int row) {
@@ -324,8 +333,7 @@ TEST_CASE("the quick mode installs what a network printer and a local one need")
     CHECK_FALSE(page.Item(IDC_NEXT).IsEnabled());
 
     // By address: LP-300 and LP-400 on the local port, 10.1.0.5, 192.168.3.20 (MF-900), 192.168.3.100.
-    const int addressColumn = static_cast<int>(page.Item(IDC_PRINTER_LIST).Send(LVM_GETCOLUMNWIDTH, 1)) + 150;
-    ClickRow(page, IDC_PRINTER_LIST, kHeader, addressColumn);
+    ClickRow(page, IDC_PRINTER_LIST, kHeader, MiddleOfColumn(page, IDC_PRINTER_LIST, kAddressColumn));
     // The X server does not know of the held key, and a late event of its can release it; the clicks are then repeated.
     REQUIRE(WaitUntil([&] {
         ClickRow(page, IDC_PRINTER_LIST, 1, kText);
@@ -387,4 +395,29 @@ TEST_CASE("a missing or broken description, model library or table is refused wi
         CheckRefusal(image, kQuick, message);
         PutFile(path, original);
     }
+}
+
+TEST_CASE("components of one name, whatever its case, keep their own sections of the input file") {
+    const Image image = SampleWithoutLicense();
+    EditDescription(image, "ComponentName=EXPORT_LANG\r\nComponentKind=PrinterDriver\r\nQuick=ON\r\nDiskSize=1800",
+                    "ComponentName=page PRINTER driver\r\nComponentKind=PrinterDriver\r\nQuick=ON\r\nCustom=ON\r\n"
+                    "DiskSize=1800");
+    CHECK(Finish(image.StartWizard("-skip -kind PrinterDriver -display 409")) == 0);
+    CHECK(InputValue("Install.Page printer driver.Win2k_0", "DefaultDriver") ==
+          "Tarvo LP-300 Page,Tarvo LP-400 Page,Tarvo MF-900 Page");
+    CHECK(InputValue("Install.page PRINTER driver.Win2k_1_0", "DefaultDriver") == "Tarvo MF-900 Fax");
+
+    // The MF-900 on the network needs a driver of each.
+    const PortMonitor monitor("Veltis Portvane", "PORTVANE.DLL");
+    const Process wizard = image.StartWizard(kQuick);
+    const DialogDriver page = WaitForPrinters(5);
+    ClickRow(page, IDC_PRINTER_LIST, kHeader, MiddleOfColumn(page, IDC_PRINTER_LIST, kAddressColumn));
+    ClickRow(page, IDC_PRINTER_LIST, 3, kText);
+    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 3));
+    page.PressAndClose(IDC_NEXT);
+    CHECK(Finish(wizard) == 0);
+    CHECK(InputValue("Install.Page printer driver.Win2k_0_0", "ComponentName") == "Tarvo MF-900 Page");
+    CHECK(InputValue("Install.page PRINTER driver.Win2k_1_0", "ComponentName") == "Tarvo MF-900 Fax");
+    CHECK(InputValue(InputValue("PrinterObject.Tarvo MF-900 Fax.Win2k_1_0", "PortSectionName"), "PortName") ==
+          "KW_192.168.3.20");
 }
