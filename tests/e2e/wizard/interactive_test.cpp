@@ -59,6 +59,21 @@ int MiddleOfColumn(const DialogDriver& page, int list, int column) {
     return left + static_cast<int>(page.Item(list).Send(LVM_GETCOLUMNWIDTH, column)) / 2;
 }
 
+/// The width of the text in the list's font, as the list, in the wizard's process, measures it.
+int WidthInList(const WindowRef& list, const std::string& text) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list.Handle(), &id);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    REQUIRE(process);
+    void* copy = VirtualAllocEx(process, nullptr, text.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    const bool written = copy && WriteProcessMemory(process, copy, text.c_str(), text.size() + 1, nullptr);
+    const int width = written ? static_cast<int>(list.Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(copy))) : 0;
+    if (copy) VirtualFreeEx(process, copy, 0, MEM_RELEASE);
+    CloseHandle(process);
+    REQUIRE(written);
+    return width;
+}
+
 bool SelectsRow(const DialogDriver& page, int list, int row) {
     return WaitUntil([&] { return page.Item(list).Send(LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0; });
 }
@@ -420,4 +435,38 @@ TEST_CASE("components of one name, whatever its case, keep their own sections of
     CHECK(InputValue("Install.page PRINTER driver.Win2k_1_0", "ComponentName") == "Tarvo MF-900 Fax");
     CHECK(InputValue(InputValue("PrinterObject.Tarvo MF-900 Fax.Win2k_1_0", "PortSectionName"), "PortName") ==
           "KW_192.168.3.20");
+}
+
+TEST_CASE("the printer page shows whole model names and addresses, and gives the comments the rest") {
+    const Strings models{"Tarvo LaserWave 4200 PS", "Tarvo LaserWave 4200 PCL"};
+    const Strings addresses{"192.168.100.201", "192.168.100.203", "Printer port", "ﾌﾟﾘﾝﾀﾎﾟｰﾄ"};
+    for (const char* language : {"0409", "0411"}) {
+        CAPTURE(std::string(language));
+        const Image image = SampleWithoutLicense();
+        EditDescription(image, "Model=Tarvo LP-300,Tarvo LP-400,Tarvo MF-900",
+                        "Model=Tarvo LP-300,Tarvo LP-400,Tarvo MF-900," + Join(models, ","));
+        const std::string table = image.Kitwrt() + "KWMODEL.CSV";
+        PutFile(table, FileBytes(table) + "Tarvo LaserWave 4200 PS,LW42PS,Component.Page Driver,LW PS\r\n" +
+                           "Tarvo LaserWave 4200 PCL,LW42PCL,Component.Page Driver,LW PCL\r\n");
+        const std::string devices = image.Kitwrt() + "NVDQ.CSV";
+        PutFile(devices, FileBytes(devices) + "LW42PS,192.168.100.201,Second floor,Printer\r\n" +
+                             "LW42PCL,192.168.100.202,Second floor,Printer\r\n" +
+                             "LW42PS,192.168.100.203,Annex,Printer\r\n");
+
+        const Process wizard = image.StartWizard(std::string("-quick -kind x -display ") + language);
+        // More rows than the list shows, so that it needs a scroll bar.
+        const DialogDriver page = WaitForPrinters(10);
+        page.Screenshot(std::string("printers-long-names-") + language);
+        const WindowRef list = page.Item(IDC_PRINTER_LIST);
+        const auto width = [&](int column) { return static_cast<int>(list.Send(LVM_GETCOLUMNWIDTH, column)); };
+        constexpr int kIcon = 16;
+        for (const std::string& model : models) CHECK(width(0) > WidthInList(list, model) + kIcon);
+        for (const std::string& address : addresses) CHECK(width(kAddressColumn) > WidthInList(list, address));
+        RECT area{};
+        GetClientRect(list.Handle(), &area);
+        CHECK(width(0) + width(1) + width(kAddressColumn) == area.right);
+        page.Press(IDC_CANCEL);
+        WaitForMessageBox().PressAndClose(IDYES);
+        CHECK(wizard.WaitForExit() == 1223);
+    }
 }
