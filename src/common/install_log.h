@@ -75,6 +75,8 @@ public:
     void WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const;
     void WriteLogDeletePort(std::span<const std::string> portNames) const;
     void WriteLogExecuteDriverInstaller() const;
+    /// A model of the description that the model table does not know, and that no one can therefore choose.
+    void WriteLogUnlistedModel(const std::string& model) const;
 
     /// Writes the error record's message, if it holds one, and clears it.
     void WriteLogPendingError(bool withCode) const;
