@@ -221,6 +221,10 @@ void CInstallLog::WriteLogUnlistedModel(const std::string& model) const {
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_UNLISTEDMODEL), model));
 }
 
+void CInstallLog::WriteLogUnreadableAccount(const std::string& keys) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_ACCOUNTUNREADABLE), keys));
+}
+
 void CInstallLog::WriteLogPendingError(bool withCode) const {
     CErrorRecord& error = GetErrorRecord();
     if (error.GetErrorMessage().empty()) return;
