@@ -94,10 +94,10 @@ int CReportListCtrl::TextWidth(const std::string& text) const {
     return static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
-int CReportListCtrl::PaddedWidth(const std::string& heading) const {
+int CReportListCtrl::PaddedWidth(const std::string& text) const {
     const int margin =
         2 * MeasuringContext(handle_, static_cast<HFONT>(GetStockObject(SYSTEM_FONT))).Metrics().tmAveCharWidth;
-    return TextWidth(heading) + margin;
+    return TextWidth(text) + margin;
 }
 
 void CReportListCtrl::SetBackground(COLORREF colour) const {

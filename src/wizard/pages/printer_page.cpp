@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "common/app_context.h"
 #include "common/environment.h"
-#include "common/install_log.h"
 #include "common/messages.h"
 #include "install/engine/install_list.h"
 #include "ui/notification.h"
