@@ -224,6 +224,14 @@ void CInstallLog::WriteLogExecuteDriverInstaller() const {
     WriteLine(GetResString(IDS_LOG_EXECUTE_TQXN));
 }
 
+void CInstallLog::WriteLogUnlistedModel(const std::string& model) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_UNLISTEDMODEL), model));
+}
+
+void CInstallLog::WriteLogUnreadableAccount(const std::string& keys) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_ACCOUNTUNREADABLE), keys));
+}
+
 void CInstallLog::WriteLogPendingError(bool withCode) const {
     CErrorRecord& error = GetErrorRecord();
     if (error.GetErrorMessage().empty()) return;

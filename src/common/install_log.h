@@ -79,6 +79,11 @@ public:
     void WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const;
     void WriteLogDeletePort(std::span<const std::string> portNames) const;
     void WriteLogExecuteDriverInstaller() const;
+    /// A model of the description that the model table does not know, and that no one can therefore choose.
+    void WriteLogUnlistedModel(const std::string& model) const;
+    /// `keys` name the fields of the scenario's other account that cannot be unscrambled: they were scrambled with
+    /// other keys than ours, or are damaged.
+    void WriteLogUnreadableAccount(const std::string& keys) const;
 
     /// Writes the error record's message, if it holds one, and clears it.
     void WriteLogPendingError(bool withCode) const;

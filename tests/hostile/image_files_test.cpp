@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "common/credentials/scrambler.h"
+#include "common/install_log.h"
 #include "common/key_file.h"
 #include "common/user_table.h"
 #include "hostile/trial.h"
@@ -51,8 +52,14 @@ Strings Column(const std::vector<Entry>& entries, std::string Entry::*field) {
     return values;
 }
 
+/// A reader logs what it leaves out, and each round keeps its log in its own folder.
+void LogInto(const std::string& folder) {
+    OpenInstallLog(folder + "run.log");
+}
+
 bool ReadScenario(const std::string& input, const std::string& folder) {
     ReleaseInstallList();
+    LogInto(folder);
     const CScenarioDocument scenario(PutFile(folder + "Scenario.ini", input));
     if (scenario.IsLoadFailed()) return false;
     for (const InstallItem& item : GetInstallList()) {
@@ -75,6 +82,7 @@ bool WriteScenarioBack(const std::string& input, const std::string& folder) {
 }
 
 bool ReadDescription(const std::string& input, const std::string& folder) {
+    LogInto(folder);
     const CSetupDescription description(PutFile(folder + kDescriptionFile, input));
     if (description.IsLoadFailed()) return false;
     for (InstallItem& item : GetInstallList()) description.ResolveItem(item);

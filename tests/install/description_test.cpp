@@ -1,6 +1,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "install/bindings/device_search.h"
 #include "install/description/candidates.h"
 #include "install/description/post_install_actions.h"
@@ -101,10 +102,15 @@ TEST_CASE("the search lists local ports, then the devices of the image's models 
     const std::string folder = StartRun();
     PutFile(folder + "KWMODEL.CSV",
             "# comment\nM1,S1,Component.A,D1\nソ,S2,Component.A,D2\nM3,S3,Component.Other,D3\n");
-    const CSetupDescription description(
-        PutFile(folder + "KW.DSC", "[Model]\nModel=m1,Unknown,ソ,M3\nDisableLocalPort=M1\nDeviceFilter=fax,Copier\n" +
-                                       Component("Silent=%INPUTFILE%")));
+    CloseInstallLog();
+    // A model named twice, in any case, is one printer; one that the table lacks is logged once.
+    const CSetupDescription description(PutFile(folder + "KW.DSC",
+                                                "[Model]\nModel=m1,Unknown,ソ,M1,M3,unknown\nDisableLocalPort=M1\n"
+                                                "DeviceFilter=fax,Copier\n[ModelB]\nModel=ソ\n" +
+                                                    Component("Silent=%INPUTFILE%")));
     REQUIRE(GetPrinterRegistry().size() == 2);
+    CHECK(FileBytes(GetAppContext().GetLogFile()) ==
+          "The model 'Unknown' is not in the model table KWMODEL.CSV, so it cannot be chosen.\r\n");
     CHECK(Describe(CDeviceSearch().RunDeviceSearch()) == Strings{"ソ/Printer port//LocalPort"});
 
     PutFile(folder + "NVDQ.CSV",

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "common/app_context.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/os_version.h"
 #include "install/bindings/model_library.h"
@@ -24,16 +25,23 @@ bool FailToLoad(const char* file) {
     return false;
 }
 
-bool LoadModelList(const ModelSectionEntry& section) {
+/// `seen` holds the models of the sections before, so that a model named twice, in any case, is one printer: the
+/// printers of one model would share its port.
+bool LoadModelList(const ModelSectionEntry& section, std::vector<std::string>& seen) {
     const CModelInfoLibrary& library = GetModelInfo();
     if (library.IsLoadFailed()) return FailToLoad(kModelLibraryFile);
 
     const bool isQuick = GetAppContext().GetRunMode() == RunMode::Quick;
     const std::vector<std::string> networkOnly = SplitString(section.disableLocalPort, ',');
     for (const std::string& model : SplitString(section.model, ',')) {
+        if (ListContainsNoCase(seen, model)) continue;
+        seen.push_back(model);
         const auto systemName = library.QuerySystemModelName(model);
         if (!systemName) return FailToLoad(kModelTableFile);
-        if (systemName->empty()) continue;
+        if (systemName->empty()) {
+            OpenInstallLog().WriteLogUnlistedModel(model);
+            continue;
+        }
         for (const InstallItem& item : GetInstallList()) {
             if (!ItemNeedsInputFile(item) || (isQuick && !IsOn(item.resolved.quick))) continue;
             const auto driver = library.QueryPrinterDriverName(model, item.Key());
@@ -64,7 +72,8 @@ bool CSetupDescription::BuildCandidateLists() const {
     GetInstallList().RemoveAllRecords();
     for (const ComponentValues& component : components_) GetInstallList().AddInstallItem(MakeItem(component));
     GetPrinterRegistry().clear();
-    return std::ranges::all_of(models_, LoadModelList);
+    std::vector<std::string> seen;
+    return std::ranges::all_of(models_, [&](const ModelSectionEntry& section) { return LoadModelList(section, seen); });
 }
 
 InstallItem CSetupDescription::MakeItem(const ComponentValues& component) const {

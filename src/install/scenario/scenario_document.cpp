@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "common/app_context.h"
 #include "common/credentials/scrambler.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/placeholders.h"
 #include "common/string_table.h"
@@ -24,6 +25,13 @@ void ApplyGeneric(const GenericEntry& generic) {
         if (IsOn(generic.failure)) context.SetPassedFailure();
     }
     if (!IsOn(ExpandPlaceholdersAndVariables(generic.anotherAuthority))) return;
+    // Such a field reads as empty, and the question that follows would speak of an account that is not given.
+    std::vector<std::string> unreadable;
+    for (const auto& [key, text] : {std::pair{"Username", &generic.username}, std::pair{"Domain", &generic.domain},
+                                    std::pair{"Password", &generic.password}}) {
+        if (!UnscrambleCredential(*text)) unreadable.push_back(key);
+    }
+    if (!unreadable.empty()) OpenInstallLog().WriteLogUnreadableAccount(Join(unreadable, ", "));
     context.SetAnotherAuthority(UnscrambleAccount(generic.username, generic.domain, generic.password));
 }
 

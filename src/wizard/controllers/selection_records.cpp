@@ -18,6 +18,20 @@ std::vector<std::string> SystemsOf(const InstallItem& item) {
     return systems;
 }
 
+/// Components may share a name, also one that differs only in case, and a section of the input file keeps only what
+/// was written last: a number keeps the records of each item and system apart. The first record of a name and system
+/// keeps its plain name where `numbered` is false.
+std::string FreeInstallSection(const ScenarioRecords& records, const std::string& base, bool numbered) {
+    const auto taken = [&](const std::string& section) {
+        return std::ranges::any_of(records.installs,
+                                   [&](const InstallEntry& entry) { return EqualsNoCase(entry.section, section); });
+    };
+    if (!numbered && !taken(base)) return base;
+    int number = numbered ? 0 : 1;
+    while (taken(base + "_" + std::to_string(number))) ++number;
+    return base + "_" + std::to_string(number);
+}
+
 InstallEntry EntryFor(const CSetupDescription& description, const InstallItem& item, const std::string& os,
                       const std::string& switches) {
     return {.section = kInstallSection + item.resolved.componentName + "." + os,
@@ -79,11 +93,11 @@ void BuildInstallEntries(const CSetupDescription& description, ScenarioRecords& 
         item.checked = suits && item.offered && !item.runMark && !drivers.empty();
         if (!item.checked) continue;
         for (const std::string& os : SystemsOf(item)) {
-            for (size_t number = 0; number < drivers.size(); ++number) {
-                InstallEntry& entry =
-                    records.installs.emplace_back(EntryFor(description, item, os, item.asRead.silent));
-                entry.section += "_" + std::to_string(number);
-                entry.displayName = drivers[number];
+            for (const std::string& driver : drivers) {
+                InstallEntry entry = EntryFor(description, item, os, item.asRead.silent);
+                entry.section = FreeInstallSection(records, entry.section, /*numbered=*/true);
+                entry.displayName = driver;
+                records.installs.push_back(std::move(entry));
             }
         }
     }
@@ -119,8 +133,10 @@ void BuildComponentRecords(const CSetupDescription& description, ScenarioRecords
         item.checked = item.IsPending();
         if (!item.checked) continue;
         for (const std::string& os : SystemsOf(item)) {
-            records.installs.emplace_back(EntryFor(description, item, os, item.asRead.interactive)).defaultDriver =
-                JoinItemDriverNames(item.Key());
+            InstallEntry entry = EntryFor(description, item, os, item.asRead.interactive);
+            entry.section = FreeInstallSection(records, entry.section, /*numbered=*/false);
+            entry.defaultDriver = JoinItemDriverNames(item.Key());
+            records.installs.push_back(std::move(entry));
         }
     }
 }

@@ -94,6 +94,12 @@ int CReportListCtrl::TextWidth(const std::string& text) const {
     return static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
+int CReportListCtrl::PaddedWidth(const std::string& text) const {
+    const int margin =
+        2 * MeasuringContext(handle_, static_cast<HFONT>(GetStockObject(SYSTEM_FONT))).Metrics().tmAveCharWidth;
+    return TextWidth(text) + margin;
+}
+
 void CReportListCtrl::SetBackground(COLORREF colour) const {
     Send(LVM_SETBKCOLOR, 0, colour);
     Send(LVM_SETTEXTBKCOLOR, 0, colour);

@@ -53,6 +53,10 @@ public:
     void AddColumn(std::string heading, int width, int alignment = LVCFMT_LEFT);
     void SetColumnWidth(int column, int width) const { Send(LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0)); }
     int TextWidth(const std::string& text) const;
+    /// The text's width with a margin at either side, which a heading needs to show whole.
+    int PaddedWidth(const std::string& text) const;
+    /// The width that shows each cell of the column whole, with its box and image.
+    int CellsWidth(int column) const;
     void SetBackground(COLORREF colour) const;
     void SetGridLines(bool horizontal, bool vertical);
 

@@ -43,14 +43,18 @@ int CReportListCtrl::RowHeight() const {
     return std::max(text, IconSizeOf(smallImages_).cy) + 2 * GetSystemMetrics(SM_CYBORDER);
 }
 
-bool CReportListCtrl::AutoSizeColumn(int column) {
-    if (column < 0 || column >= columnCount_ || (column != 0 && !ColumnHasImage(column))) return false;
+int CReportListCtrl::CellsWidth(int column) const {
     int width = 2 * GetSystemMetrics(SM_CXEDGE);
     for (size_t object = 0; object < rows_.size(); ++object) {
         const int text = MeasuringContext(handle_, FontOfRow(rows_[object])).WidthOf(GetCellText(object, column));
         width = std::max(width, LeadingSpace(column) + text + 2 * GetSystemMetrics(SM_CXFRAME));
     }
-    SetColumnWidth(column, width);
+    return width;
+}
+
+bool CReportListCtrl::AutoSizeColumn(int column) {
+    if (column < 0 || column >= columnCount_ || (column != 0 && !ColumnHasImage(column))) return false;
+    SetColumnWidth(column, CellsWidth(column));
     return true;
 }
 

@@ -71,16 +71,14 @@ void CComponentPage::FillComponentList() {
 }
 
 void CComponentPage::FitColumns() const {
-    const int margin =
-        2 * MeasuringContext(list_.Handle(), static_cast<HFONT>(GetStockObject(SYSTEM_FONT))).Metrics().tmAveCharWidth;
     ColumnWidths headings{};
     ColumnWidths texts{};
     for (int column = 0; column < std::ssize(kHeadings); ++column) {
         if (column == CComponentListCtrl::kLanguage && !hasLanguages_) continue;
-        headings[column] = list_.TextWidth(GetResString(kHeadings[column])) + margin;
+        headings[column] = list_.PaddedWidth(GetResString(kHeadings[column]));
         for (int row = 0; row < list_.RowCount(); ++row) {
-            texts[column] = std::max(texts[column],
-                                     list_.TextWidth(CComponentListCtrl::TextOf(list_.ItemAt(row), column)) + margin);
+            texts[column] =
+                std::max(texts[column], list_.PaddedWidth(CComponentListCtrl::TextOf(list_.ItemAt(row), column)));
         }
     }
     RECT area{};

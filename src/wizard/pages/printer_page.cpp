@@ -21,6 +21,7 @@ constexpr UINT WM_KW_REFRESHDONE = 0x659;
 constexpr int kModelWidth = 120;
 constexpr int kCommentWidth = 295;
 constexpr int kAddressWidth = 100;
+constexpr TextId kHeadings[] = {IDS_PRINT_COL1, IDS_PRINT_COL2, IDS_PRINT_COL3};
 
 /// The component that installs a port monitor, which the quick mode would have installed by itself.
 std::string MonitorComponentName() {
@@ -42,10 +43,10 @@ bool CPrinterPage::OnInitDialog() {
     InitBanner(IDS_PRINT_TITLE, IDS_PRINT_SUBTITLE,
                GetResString(IDS_PRINT_GUIDE1) + (offersRefresh_ ? GetResString(IDS_PRINT_GUIDE2) : ""));
     list_.Attach(Item(IDC_PRINTER_LIST).Handle());
-    list_.AddColumn(GetResString(IDS_PRINT_COL1), kModelWidth);
-    list_.AddColumn(GetResString(IDS_PRINT_COL2), kCommentWidth);
-    list_.AddColumn(GetResString(IDS_PRINT_COL3), kAddressWidth, LVCFMT_RIGHT);
-    FitCommentColumn();
+    list_.AddColumn(GetResString(kHeadings[CPrinterListCtrl::kModel]), kModelWidth);
+    list_.AddColumn(GetResString(kHeadings[CPrinterListCtrl::kComment]), kCommentWidth);
+    list_.AddColumn(GetResString(kHeadings[CPrinterListCtrl::kAddress]), kAddressWidth, LVCFMT_RIGHT);
+    FitColumns();
     SetItemText(IDC_NEXT, IDS_BUTTON_INSTALL);
     SetItemText(IDC_BACK, IDS_BUTTON_BACK);
     SetItemText(IDC_CANCEL, IDS_BUTTON_CANCEL);
@@ -57,12 +58,23 @@ bool CPrinterPage::OnInitDialog() {
     return true;
 }
 
-/// With a narrow dialog font the full widths would push the addresses out of sight.
-void CPrinterPage::FitCommentColumn() const {
+/// Printers of one maker often differ only at the end of their model names and addresses, so these two columns get
+/// what their texts and headings need, and the comment what is left. The comment keeps at least its heading; beyond
+/// that the list scrolls sideways.
+void CPrinterPage::FitColumns() const {
+    const auto needed = [&](int column) {
+        return std::max(list_.CellsWidth(column), list_.PaddedWidth(GetResString(kHeadings[column])));
+    };
+    const int model = needed(CPrinterListCtrl::kModel);
+    const int address = needed(CPrinterListCtrl::kAddress);
     RECT area{};
     GetClientRect(list_.Handle(), &area);
+    // The comment shrinks first: columns that are wider than the list for a moment give it a scroll bar, which stays.
     list_.SetColumnWidth(CPrinterListCtrl::kComment,
-                         std::min<int>(kCommentWidth, area.right - kModelWidth - kAddressWidth));
+                         std::max<int>(area.right - model - address,
+                                       list_.PaddedWidth(GetResString(kHeadings[CPrinterListCtrl::kComment]))));
+    list_.SetColumnWidth(CPrinterListCtrl::kModel, model);
+    list_.SetColumnWidth(CPrinterListCtrl::kAddress, address);
 }
 
 void CPrinterPage::StartRefresh() const {
@@ -77,7 +89,7 @@ void CPrinterPage::Refresh() {
     Show();
     CDiscoveryWaitDialog(handle_).DoModal();
     list_.SetDevices(GetFoundDeviceRegistry());
-    FitCommentColumn();
+    FitColumns();
     Item(IDC_NEXT).Enable(false);
     Post(WM_KW_REFRESHDONE);
 }

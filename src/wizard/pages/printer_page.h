@@ -18,7 +18,7 @@ private:
 
     void StartRefresh() const;
     void Refresh();
-    void FitCommentColumn() const;
+    void FitColumns() const;
     void OnInstall();
     void OnManual();
 

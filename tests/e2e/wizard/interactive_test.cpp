@@ -20,6 +20,7 @@ enum ComponentRow { kPageDriver, kFaxDriver, kViewer, kMonitor, kPostScript, kSh
 constexpr int kBox = 8;
 constexpr int kText = 110;
 constexpr int kHeader = -1;
+constexpr int kAddressColumn = 2;
 
 const std::string kQuick = "-quick -kind PrinterDriver -display 409";
 
@@ -48,6 +49,29 @@ void ClickRow(const DialogDriver& page, int list, int row, int x) {
     GetWindowRect(reinterpret_cast<HWND>(page.Item(list).Send(LVM_GETHEADER)), &header);
     constexpr int kRowHeight = 18;
     page.Click(list, x, header.bottom - header.top + row * kRowHeight + kRowHeight / 2);
+}
+
+/// Where the middle of a column lies, from the list's left edge.
+int MiddleOfColumn(const DialogDriver& page, int list, int column) {
+    int left = 0;
+    for (int before = 0; before < column; ++before)
+        left += static_cast<int>(page.Item(list).Send(LVM_GETCOLUMNWIDTH, before));
+    return left + static_cast<int>(page.Item(list).Send(LVM_GETCOLUMNWIDTH, column)) / 2;
+}
+
+/// The width of the text in the list's font, as the list, in the wizard's process, measures it.
+int WidthInList(const WindowRef& list, const std::string& text) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list.Handle(), &id);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    REQUIRE(process);
+    void* copy = VirtualAllocEx(process, nullptr, text.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    const bool written = copy && WriteProcessMemory(process, copy, text.c_str(), text.size() + 1, nullptr);
+    const int width = written ? static_cast<int>(list.Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(copy))) : 0;
+    if (copy) VirtualFreeEx(process, copy, 0, MEM_RELEASE);
+    CloseHandle(process);
+    REQUIRE(written);
+    return width;
 }
 
 bool SelectsRow(const DialogDriver& page, int list, int row) {
@@ -334,8 +358,7 @@ TEST_CASE("the quick mode installs what a network printer and a local one need")
     CHECK_FALSE(page.Item(IDC_NEXT).IsEnabled());
 
     // By address: LP-300 and LP-400 on the local port, 10.1.0.5, 192.168.3.20 (MF-900), 192.168.3.100.
-    const int addressColumn = static_cast<int>(page.Item(IDC_PRINTER_LIST).Send(LVM_GETCOLUMNWIDTH, 1)) + 150;
-    ClickRow(page, IDC_PRINTER_LIST, kHeader, addressColumn);
+    ClickRow(page, IDC_PRINTER_LIST, kHeader, MiddleOfColumn(page, IDC_PRINTER_LIST, kAddressColumn));
     // The X server does not know of the held key, and a late event of its can release it; the clicks are then repeated.
     REQUIRE(WaitUntil([&] {
         ClickRow(page, IDC_PRINTER_LIST, 1, kText);
@@ -400,5 +423,64 @@ TEST_CASE("a missing or broken description, model library or table is refused wi
         CheckRefusal(image, kQuick, message);
         if (logged) CHECK_MESSAGE(LogText().ends_with("|    Error code=40#1003|"), LogText());
         PutFile(path, original);
+    }
+}
+
+TEST_CASE("components of one name, whatever its case, keep their own sections of the input file") {
+    const Image image = SampleWithoutLicense();
+    EditDescription(image, "ComponentName=EXPORT_LANG\r\nComponentKind=PrinterDriver\r\nQuick=ON\r\nDiskSize=1800",
+                    "ComponentName=page PRINTER driver\r\nComponentKind=PrinterDriver\r\nQuick=ON\r\nCustom=ON\r\n"
+                    "DiskSize=1800");
+    CHECK(Finish(image.StartWizard("-skip -kind PrinterDriver -display 409")) == 0);
+    CHECK(InputValue("Install.Page printer driver.Win2k_0", "DefaultDriver") ==
+          "Tarvo LP-300 Page,Tarvo LP-400 Page,Tarvo MF-900 Page");
+    CHECK(InputValue("Install.page PRINTER driver.Win2k_1_0", "DefaultDriver") == "Tarvo MF-900 Fax");
+
+    // The MF-900 on the network needs a driver of each.
+    const PortMonitor monitor("Veltis Portvane", "PORTVANE.DLL");
+    const Process wizard = image.StartWizard(kQuick);
+    const DialogDriver page = WaitForPrinters(5);
+    ClickRow(page, IDC_PRINTER_LIST, kHeader, MiddleOfColumn(page, IDC_PRINTER_LIST, kAddressColumn));
+    ClickRow(page, IDC_PRINTER_LIST, 3, kText);
+    REQUIRE(SelectsRow(page, IDC_PRINTER_LIST, 3));
+    page.PressAndClose(IDC_NEXT);
+    CHECK(Finish(wizard) == 0);
+    CHECK(InputValue("Install.Page printer driver.Win2k_0_0", "ComponentName") == "Tarvo MF-900 Page");
+    CHECK(InputValue("Install.page PRINTER driver.Win2k_1_0", "ComponentName") == "Tarvo MF-900 Fax");
+    CHECK(InputValue(InputValue("PrinterObject.Tarvo MF-900 Fax.Win2k_1_0", "PortSectionName"), "PortName") ==
+          "KW_192.168.3.20");
+}
+
+TEST_CASE("the printer page shows whole model names and addresses, and gives the comments the rest") {
+    const Strings models{"Tarvo LaserWave 4200 PS", "Tarvo LaserWave 4200 PCL"};
+    const Strings addresses{"192.168.100.201", "192.168.100.203", "Printer port", "ﾌﾟﾘﾝﾀﾎﾟｰﾄ"};
+    for (const char* language : {"0409", "0411"}) {
+        CAPTURE(std::string(language));
+        const Image image = SampleWithoutLicense();
+        EditDescription(image, "Model=Tarvo LP-300,Tarvo LP-400,Tarvo MF-900",
+                        "Model=Tarvo LP-300,Tarvo LP-400,Tarvo MF-900," + Join(models, ","));
+        const std::string table = image.Kitwrt() + "KWMODEL.CSV";
+        PutFile(table, FileBytes(table) + "Tarvo LaserWave 4200 PS,LW42PS,Component.Page Driver,LW PS\r\n" +
+                           "Tarvo LaserWave 4200 PCL,LW42PCL,Component.Page Driver,LW PCL\r\n");
+        const std::string devices = image.Kitwrt() + "NVDQ.CSV";
+        PutFile(devices, FileBytes(devices) + "LW42PS,192.168.100.201,Second floor,Printer\r\n" +
+                             "LW42PCL,192.168.100.202,Second floor,Printer\r\n" +
+                             "LW42PS,192.168.100.203,Annex,Printer\r\n");
+
+        const Process wizard = image.StartWizard(std::string("-quick -kind x -display ") + language);
+        // More rows than the list shows, so that it needs a scroll bar.
+        const DialogDriver page = WaitForPrinters(10);
+        page.Screenshot(std::string("printers-long-names-") + language);
+        const WindowRef list = page.Item(IDC_PRINTER_LIST);
+        const auto width = [&](int column) { return static_cast<int>(list.Send(LVM_GETCOLUMNWIDTH, column)); };
+        constexpr int kIcon = 16;
+        for (const std::string& model : models) CHECK(width(0) > WidthInList(list, model) + kIcon);
+        for (const std::string& address : addresses) CHECK(width(kAddressColumn) > WidthInList(list, address));
+        RECT area{};
+        GetClientRect(list.Handle(), &area);
+        CHECK(width(0) + width(1) + width(kAddressColumn) == area.right);
+        page.Press(IDC_CANCEL);
+        WaitForMessageBox().PressAndClose(IDYES);
+        CHECK(wizard.WaitForExit() == 1223);
     }
 }

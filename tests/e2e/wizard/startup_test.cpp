@@ -169,6 +169,18 @@ TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
     image.PutScenario("AnotherAuthority=ON\n" + App("A"));
     CHECK(answer("does not name a user", IDNO).WaitForExit() == 1223);
     CHECK(Calls() == Strings{"A", "A"});
+    CHECK_FALSE(Contains(LogText(), "cannot be unscrambled"));
+
+    // As scrambled with other keys: the text decodes, but to nothing that passes the check.
+    user[10] = user[10] == 'A' ? 'B' : 'A';
+    image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\nPassword=" + password + "\n" + App("A"));
+    const Process wizard = image.StartWizard();
+    WaitForMessageBox("does not name a user");
+    CHECK(Contains(LogText(),
+                   "The scenario's other account cannot be unscrambled, since it was scrambled with other "
+                   "keys than this program's, or is damaged: Username|"));
+    WaitForMessageBox("does not name a user").PressAndClose(IDNO);
+    CHECK(wizard.WaitForExit() == 1223);
 }
 
 TEST_CASE("two starts install once, by the launcher on Vista and through the alternate account on XP") {
