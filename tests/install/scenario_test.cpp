@@ -107,6 +107,11 @@ Done=TRUE
 Empty=
 )";
 
+/// The copy of `kWholeScenario`, between its marks.
+std::string CopyOf(std::string_view scenario) {
+    return "[ScenarioCopy]\nSections=7\n" + std::string(scenario) + "[ScenarioCopyEnd]\nSections=7\n";
+}
+
 std::string NewScenario(std::string_view text) {
     return PutFile(NewFolder() + "Scenario.ini", text);
 }
@@ -145,12 +150,40 @@ TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the 
     const std::string copy = PutFile(NewFolder() + "_Scenario.ini", "[Install.Stale]\nSetup=x\n");
     REQUIRE(ReadIniSectionNames(copy) == Strings{"Install.Stale"});
     REQUIRE(WriteScenario(first.Records(), copy));
-    CHECK(Lines(FileBytes(copy)) == Lines(kWholeScenario));
+    CHECK(Lines(FileBytes(copy)) == Lines(CopyOf(kWholeScenario)));
 
     CScenarioFile second(copy);
     second.Records().MarkItemDone("uninstall.old");
     REQUIRE(WriteScenario(second.Records(), copy));
-    CHECK(Lines(FileBytes(copy)) == Lines(ReplaceAll(kWholeScenario, "ue\nDone=FALSE", "ue\nDone=TRUE")));
+    CHECK(Lines(FileBytes(copy)) == Lines(CopyOf(ReplaceAll(kWholeScenario, "ue\nDone=FALSE", "ue\nDone=TRUE"))));
+}
+
+TEST_CASE("a continuation copy that was cut short cannot be read, and one without marks can") {
+    StartRun();
+    const std::string copy = NewFolder() + "_Scenario.ini";
+    REQUIRE(WriteScenario(CScenarioFile(NewScenario(kWholeScenario)).Records(), copy));
+    const std::string whole = FileBytes(copy);
+    const auto before = [&](std::string_view text) { return whole.substr(0, Find(whole, text)); };
+    const auto without = [&](std::string_view from, std::string_view to) {
+        return before(from) + whole.substr(Find(whole, to));
+    };
+    const std::string lastKey = whole.substr(0, FindLast(whole, "Sections="));
+    for (const std::string& cut : {before("[Install."), before("Done=TRUE"), before("[PassThrough]"),
+                                   before("[ScenarioCopyEnd]"), lastKey, lastKey + "Sections=\r\n",
+                                   without("[Uninstall.", "[DeletePort."), without("[Generic]", "[ScenarioCopyEnd]")}) {
+        CAPTURE(cut);
+        CHECK(CScenarioFile(PutFile(copy, cut)).IsLoadFailed());
+    }
+    const std::string actions = "[Install.RunOnce_1]\r\nComponentName=RunOnce\r\nComponentKind=Application\r\n";
+    // As earlier versions wrote it.
+    const size_t generic = Find(whole, "[Generic]");
+    const std::string unmarked = whole.substr(generic, Find(whole, "[ScenarioCopyEnd]") - generic);
+    for (const std::string& text : {whole, whole + actions, unmarked}) {
+        CAPTURE(text);
+        const CScenarioFile file(PutFile(copy, text));
+        CHECK_FALSE(file.IsLoadFailed());
+        CHECK(file.Records().passThroughs.size() == 2);
+    }
 }
 
 TEST_CASE("a port keeps only the settings of its protocol") {

@@ -13,8 +13,8 @@ public:
     /// An empty path reads nothing and is no failure.
     explicit CScenarioFile(std::string path);
 
-    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, or lacks a
-    /// mandatory key, which `GetMissingKey` then names.
+    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, lacks a
+    /// mandatory key, which `GetMissingKey` then names, or is a continuation copy that was cut short.
     bool IsLoadFailed() const { return loadFailed_; }
 
     ScenarioRecords& Records() { return records_; }
@@ -28,6 +28,8 @@ private:
     bool AppendPort(const std::string& section);
     void AppendPassThrough(const std::string& section);
     bool IsDone(const std::string& section) const;
+    /// False for a continuation copy that lacks its end or some of its sections.
+    bool IsWholeCopy() const;
 
     ScenarioRecords records_;
     bool sawSection_ = false;

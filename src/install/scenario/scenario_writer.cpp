@@ -1,6 +1,7 @@
 #include "install/scenario/scenario_writer.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "base/file.h"
@@ -61,6 +62,23 @@ private:
     std::string lastSection_;
     std::string lastKey_;
 };
+
+/// How many sections `WriteScenario` writes for the records. The system takes sections of the same name in any
+/// letter case for one.
+size_t CountCopySections(const ScenarioRecords& records) {
+    std::set<std::string> names;
+    const auto add = [&](const auto& list) {
+        for (const auto& record : list) names.insert(ToUpper(record.section));
+    };
+    add(records.generics);
+    add(records.installs);
+    add(records.printerObjects);
+    add(records.ports);
+    add(records.uninstalls);
+    add(records.deletePorts);
+    add(records.passThroughs);
+    return names.size();
+}
 
 PortEntry WithExpandedAddress(PortEntry port) {
     for (const auto& key : kPortAddressKeys) port.*key.field = ExpandForSection(port.*key.field, port.section);
@@ -177,6 +195,8 @@ void WriteDriverSortSection(NewFile& file) {
 
 bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
+    const std::string sections = std::to_string(CountCopySections(records));
+    file.Write(kCopyStartSection, kCopySectionsKey, sections);
     const CAppContext& context = GetAppContext();
     for (GenericEntry entry : records.generics) {
         // The continued run goes on writing this run's log, also when another user has logged on, and also where the
@@ -198,6 +218,8 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     for (const UninstallEntry& entry : records.uninstalls) file.WriteRecord(entry, kUninstallKeys);
     for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
     WritePassThroughSection(file, records, /*expanded=*/false);
+    // Last, so that it is missing from a copy that was cut short.
+    file.Write(kCopyEndSection, kCopySectionsKey, sections);
     return file.Finish();
 }
 
