@@ -142,6 +142,7 @@ TEST_CASE("keys are found in any letter case, among blanks and behind a ruling l
 TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the second time") {
     StartRun();
     GetAppContext().SetRunStartTime("2008/01/31 23:59:59");
+    GetAppContext().SetLogFile("C:\\表\\run.log");
     const CScenarioFile first(NewScenario("[Delete.1]\nDirectory=C:\\old\n" + std::string(kWholeScenario)));
     REQUIRE_FALSE(first.IsLoadFailed());
     CHECK(first.Records().deletes.at(0).directory == "C:\\old");

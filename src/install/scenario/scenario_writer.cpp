@@ -122,8 +122,8 @@ std::vector<TargetSection> TargetSectionsOf(const Entry& entry) {
 void WriteGenericSection(NewFile& file, const ScenarioRecords& records) {
     for (const GenericEntry& entry : records.generics) {
         file.Write(entry.section, "FileVersion", kInputFileVersion);
-        file.Write(entry.section, "LogFile",
-                   ExpandPlaceholdersAndVariables(AbsolutePath(GetAppContext().GetLogFile())));
+        // Expanded already: a "%" or "$" in it came from the user table and is part of the path.
+        file.Write(entry.section, "LogFile", AbsolutePath(GetAppContext().GetLogFile()));
     }
 }
 
@@ -200,9 +200,12 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     const CAppContext& context = GetAppContext();
     for (GenericEntry entry : records.generics) {
         // The continued run goes on writing this run's log, also when another user has logged on, and also where the
-        // log had to move: the asked-for file may be usable by then, and still hold an earlier run's log.
+        // log had to move: the asked-for file may be usable by then, and still hold an earlier run's log. The path
+        // is written as this run uses it, and the continued run takes it as it stands, since a value of the user
+        // table can give it a "%" or "$" that is no placeholder.
         const bool logMoved = context.GetRefusedLog().reason != LogRefusal::None;
-        entry.logFile = logMoved ? context.GetLogFile() : ExpandPlaceholdersAndVariables(entry.logFile);
+        const bool namesLog = logMoved || !ExpandPlaceholdersAndVariables(entry.logFile).empty();
+        entry.logFile = namesLog ? context.GetLogFile() : "";
         entry.time = context.GetRunStartTime();
         entry.warning = context.GetWarningFlag() ? "ON" : "OFF";
         entry.failure = context.HasPassedFailure() ? "ON" : "OFF";

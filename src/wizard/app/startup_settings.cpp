@@ -105,7 +105,11 @@ void LoadUserTableSetting() {
 
 /// The scenario's log file, made absolute; empty when it names none.
 std::string LogFileSetting() {
-    const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
+    const std::string written = GenericValue("LogFile");
+    // A continuation copy holds the path that the run before the reboot wrote to. A value of the user table can
+    // give that path a "%" or "$" of its own, which is no placeholder.
+    const std::string wanted =
+        GetAppContext().GetRunFlags().continued ? written : ExpandPlaceholdersAndVariables(written);
     return wanted.empty() ? "" : MakeFullPath(wanted);
 }
 

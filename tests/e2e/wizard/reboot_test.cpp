@@ -434,3 +434,29 @@ TEST_CASE("a run whose log had to move goes on after the reboot in the log it mo
     REQUIRE(summary.size() == 2);
     CHECK(summary[1].ends_with(",OK," + TempFolder() + "INTQXN.LOG"));
 }
+
+TEST_CASE("a log path to which the user table gives a percent sign is the one log of a continued run") {
+    const Image image;
+    image.SkipLicense();
+    PutFile(image.Root() + "users.csv", "c,u,a,$LOGNAME$,$NEST$\n@default@,,,%MACHINE%-print,%MACHINE%\n");
+    image.PutScenario("LogFile=" + TempFolder() + "$LOGNAME$.log\nLogSummary=ON\nUserTableCSV=..\\users.csv\n" +
+                      App("A", "/report 20000 0") + Driver("D") + "[PassThrough]\nG=[$NEST$]\n");
+    const Process first = image.StartWizard();
+    WaitForMessageBox(kRebootNotice).PressAndClose(IDOK);
+    first.WaitForExit();
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "D"});
+
+    // Table values are not searched for placeholders, in the first run or the continued one.
+    const std::string log = TempFolder() + "%MACHINE%-print.log";
+    CHECK_FALSE(PathExists(TempFolder() + ComputerName() + "-print.log"));
+    const std::string text = ReadFileBytes(log).value_or("");
+    CHECK_MESSAGE((CountOf(text, "Add Drivers and Utilities Wizard install log") == 1 &&
+                   Contains(text, "'A' was installed") && Contains(text, "The driver installer was started.")),
+                  text);
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(summary[1].ends_with(",OK," + log));
+    CHECK(ReadProfileValue("C:\\input.ini", "Generic", "LogFile") == log);
+    CHECK(ReadProfileValue("C:\\input.ini", "PassThrough", "G") == "[%MACHINE%]");
+}
