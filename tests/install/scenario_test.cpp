@@ -438,13 +438,22 @@ TEST_CASE("a file that cannot be written is reported") {
     ResetGenericFromContext(records);
     CHECK_FALSE(WriteScenario(records, PutFile(folder + "file", "") + "\\copy.ini"));
 
-    const KernelHandle lock = OpenForWriting(GetAppContext().GetInputFile());
-    CHECK_FALSE(WriteScenarioInputFile(records));
-    const CRebootActionList actions(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe"));
-    CHECK_FALSE(actions.WriteRunOnceItems(GetAppContext().GetInputFile()));
+    {
+        const KernelHandle lock = OpenForWriting(GetAppContext().GetInputFile());
+        const WrittenFile input = WriteScenarioInputFile(records);
+        CHECK_FALSE(input);
+        CHECK(input.Describe("in.ini") == "in.ini");
+        const CRebootActionList actions(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe"));
+        CHECK_FALSE(actions.WriteRunOnceItems(GetAppContext().GetInputFile()));
+    }
 
     records.passThroughs = {{"PassThrough", "Key", "two\nlines"}};
     CHECK_FALSE(WriteScenario(records, folder + "copy.ini"));
+    // The value that is too long for the file is named, since the file as such could be written.
+    records.passThroughs = {{"PassThrough", "Short", "x"}, {"PassThrough", "Long", std::string(40'000, 'x')}};
+    const WrittenFile input = WriteScenarioInputFile(records);
+    CHECK_FALSE(input);
+    CHECK(input.Describe("in.ini") == "in.ini' 'PassThrough' 'Long");
 }
 
 TEST_CASE("the settings file of a ZNTX driver becomes the list of its files") {

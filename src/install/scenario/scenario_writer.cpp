@@ -31,6 +31,7 @@ public:
     }
 
     void Write(const std::string& section, const std::string& key, const std::string& value) {
+        if (complete_ && !IsWritableProfileValue(section, key, value)) refusedValue_ = MissingKey{section, key};
         complete_ = complete_ && WriteProfileValue(path_, section, key, value);
         lastSection_ = section;
         lastKey_ = key;
@@ -50,14 +51,15 @@ public:
         if constexpr (HasDoneFlag<Record>) Write(record.section, kDoneKey, record.done ? "TRUE" : "FALSE");
     }
 
-    [[nodiscard]] bool Finish() const {
+    [[nodiscard]] WrittenFile Finish() const {
         FlushProfile(path_);
         // A system that caches the file does not tell when the disk had no room for it.
-        return complete_ && (lastKey_.empty() || ReadProfileValue(path_, lastSection_, lastKey_));
+        return {complete_ && (lastKey_.empty() || ReadProfileValue(path_, lastSection_, lastKey_)), refusedValue_};
     }
 
 private:
     std::string path_;
+    std::optional<MissingKey> refusedValue_;
     bool complete_;
     std::string lastSection_;
     std::string lastKey_;
@@ -193,6 +195,11 @@ void WriteDriverSortSection(NewFile& file) {
 
 }  // namespace
 
+std::string WrittenFile::Describe(const std::string& path) const {
+    // The text puts the outer quotes around its parameter.
+    return refusedValue ? path + "' '" + refusedValue->section + "' '" + refusedValue->key : path;
+}
+
 bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
     const std::string sections = std::to_string(CountCopySections(records));
@@ -223,10 +230,10 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     WritePassThroughSection(file, records, /*expanded=*/false);
     // Last, so that it is missing from a copy that was cut short.
     file.Write(kCopyEndSection, kCopySectionsKey, sections);
-    return file.Finish();
+    return file.Finish().complete;
 }
 
-bool WriteScenarioInputFile(const ScenarioRecords& records) {
+WrittenFile WriteScenarioInputFile(const ScenarioRecords& records) {
     NewFile file(GetAppContext().GetInputFile());
     WriteGenericSection(file, records);
     WriteUninstallSections(file, records);
@@ -237,7 +244,7 @@ bool WriteScenarioInputFile(const ScenarioRecords& records) {
     return file.Finish();
 }
 
-bool WriteComponentInputFile(const ScenarioRecords& records) {
+WrittenFile WriteComponentInputFile(const ScenarioRecords& records) {
     NewFile file(GetAppContext().GetInputFile());
     WriteGenericSection(file, records);
     WriteInstallSections(file, records);
