@@ -460,3 +460,25 @@ TEST_CASE("a log path to which the user table gives a percent sign is the one lo
     CHECK(ReadProfileValue("C:\\input.ini", "Generic", "LogFile") == log);
     CHECK(ReadProfileValue("C:\\input.ini", "PassThrough", "G") == "[%MACHINE%]");
 }
+
+TEST_CASE("a continuation copy that was cut short installs nothing and ends the run as unreadable") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    const Process first = image.StartWizard();
+    const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+    // As a PC that went down while the copy was written would leave it.
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    const std::string whole = FileBytes(copy);
+    REQUIRE(Contains(whole, "[Install.B]"));
+    PutFile(copy, whole.substr(0, Find(whole, "[Install.B]")));
+    notice.PressAndClose(IDOK);
+    first.WaitForExit();
+
+    const DialogDriver box = WaitForMessageBox("could not be loaded");
+    CHECK_MESSAGE(Contains(box.Message(), "_Scenario.ini'"), box.Message());
+    const Process continued(box.ProcessId());
+    box.PressAndClose(IDOK);
+    CHECK(continued.WaitForExit() == 1003);
+    CHECK(Calls() == Strings{"A"});
+}
