@@ -124,7 +124,7 @@ std::vector<TargetSection> TargetSectionsOf(const Entry& entry) {
 void WriteGenericSection(NewFile& file, const ScenarioRecords& records) {
     for (const GenericEntry& entry : records.generics) {
         file.Write(entry.section, "FileVersion", kInputFileVersion);
-        // Expanded already: a "%" or "$" in it came from the user table and is part of the path.
+        // Expanded when the log was chosen: a "%" or "$" left in it is part of the path.
         file.Write(entry.section, "LogFile", AbsolutePath(GetAppContext().GetLogFile()));
     }
 }
