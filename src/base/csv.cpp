@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kMostFields = 100;
 
 /// Takes the field at `position` and moves to the comma or the end behind it.
-std::optional<std::string> TakeField(std::string_view line, size_t& position) {
+std::optional<std::string> TakeField(std::string_view line, size_t& position, CsvBlanks blanks) {
     std::string field;
     position = std::min(line.find_first_not_of(" \t", position), line.size());
     // One turn for each stretch between quotes; where two stretches touch, the text has a quote.
@@ -21,17 +21,18 @@ std::optional<std::string> TakeField(std::string_view line, size_t& position) {
         position = closing + 1;
     }
     const size_t end = std::min(Find(line, ",", position), line.size());
-    field += line.substr(position, end - position);
+    const std::string_view rest = line.substr(position, end - position);
+    field += blanks == CsvBlanks::TrimAfter ? TrimRight(rest) : std::string(rest);
     position = end;
     return field;
 }
 
 }  // namespace
 
-std::optional<CsvRow> SplitCsvLine(std::string_view line) {
+std::optional<CsvRow> SplitCsvLine(std::string_view line, CsvBlanks blanks) {
     CsvRow fields;
     for (size_t position = 0; !line.empty() && position <= line.size() && fields.size() < kMostFields; ++position) {
-        auto field = TakeField(line, position);
+        auto field = TakeField(line, position, blanks);
         if (!field) return {};
         fields.push_back(std::move(*field));
     }

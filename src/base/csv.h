@@ -10,8 +10,12 @@ namespace kw {
 
 using CsvRow = std::vector<std::string>;
 
+/// Whether a field keeps the blanks and tabs between its text and the comma or line end behind it. Those between
+/// quotes are the field's text either way.
+enum class CsvBlanks { Keep, TrimAfter };
+
 /// At most 100 fields, without the blanks before them and their quotes; nothing when a quote is left open.
-std::optional<CsvRow> SplitCsvLine(std::string_view line);
+std::optional<CsvRow> SplitCsvLine(std::string_view line, CsvBlanks blanks = CsvBlanks::Keep);
 
 /// The fields joined by commas. One that holds a comma or a double quote is put in quotes, its quotes doubled, as
 /// `SplitCsvLine` and other CSV readers expect; the others stay as they are.

@@ -62,12 +62,17 @@ std::vector<std::string> ReadIniKeyNames(const std::string& file, const std::str
     return ReadProfileList(file, section.c_str(), nullptr);
 }
 
+bool IsWritableProfileValue(const std::string& section, const std::string& key, const std::string& value) {
+    if (FindAnyOf(section + key + value, "\r\n") != kNotFound) return false;
+    const size_t stored = value.size() + (NeedsQuotes(value) ? 2 : 0);
+    return std::max({section.size(), key.size(), stored}) <= kLongestWrittenText;
+}
+
 bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
     const std::string path = AbsolutePath(file);
-    if (path.empty() || FindAnyOf(section + key + value, "\r\n") != kNotFound) return false;
+    if (path.empty() || !IsWritableProfileValue(section, key, value)) return false;
     const std::string stored = NeedsQuotes(value) ? Quote(value) : value;
-    if (std::max({section.size(), key.size(), stored.size()}) > kLongestWrittenText) return false;
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), stored.c_str(), path.c_str());
 }
 

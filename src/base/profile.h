@@ -18,7 +18,10 @@ std::optional<std::string> ReadProfileValue(const std::string& file, const std::
 std::vector<std::string> ReadIniSectionNames(const std::string& file);
 std::vector<std::string> ReadIniKeyNames(const std::string& file, const std::string& section);
 
-/// Writes the value so that it reads back unchanged. One with a line break, or too long, is refused.
+/// Whether `WriteProfileValue` takes the value: it has no line break and is not too long.
+bool IsWritableProfileValue(const std::string& section, const std::string& key, const std::string& value);
+
+/// Writes the value so that it reads back unchanged. One that is not writable is refused.
 [[nodiscard]] bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
                                      const std::string& value);
 

@@ -239,6 +239,16 @@ std::optional<std::string> ToAnsiExactly(std::wstring_view text) {
     return narrow;
 }
 
+bool IsAnsiFileText(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return false;
+    if (bytes.empty()) return true;
+    SetLastError(ERROR_SUCCESS);
+    const int size = static_cast<int>(bytes.size());
+    // A system that does not know the flag cannot tell, and the file is taken as it is.
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0) > 0 ||
+           GetLastError() == ERROR_INVALID_FLAGS;
+}
+
 std::string FieldText(std::span<const char> field) {
     return {field.begin(), std::ranges::find(field, '\0')};
 }

@@ -34,8 +34,15 @@ constexpr const char* kErrorNames[] = {
     "IDS_ERR_REBOOT",
     "IDS_ERR_NO_USERTABLE_CSV",
     "IDS_ERR_UNAVAILABLE_VALUE",
+    "IDS_ERR_FILE_ENCODING",
 };
-static_assert(std::size(kErrorNames) == static_cast<size_t>(Error::UnavailableValue) + 1);
+static_assert(std::size(kErrorNames) == static_cast<size_t>(Error::FileEncoding) + 1);
+
+unsigned TextNumberOf(Error error) {
+    // Added after the texts that follow the others, so the next free number.
+    constexpr unsigned kFileEncodingText = 2023;
+    return error == Error::FileEncoding ? kFileEncodingText : kFirstErrorText + static_cast<unsigned>(error);
+}
 
 }  // namespace
 
@@ -43,7 +50,7 @@ void CErrorRecord::SetError(Error error, std::string_view parameter, TextSource 
     const auto number = static_cast<unsigned>(error);
     const char* name = source == TextSource::LanguageFile ? kErrorNames[number] : "";
     error_ = error;
-    message_ = Substitute(GetResString({kFirstErrorText + number, name}), parameter);
+    message_ = Substitute(GetResString({TextNumberOf(error), name}), parameter);
 }
 
 void CErrorRecord::SetErrorDetail(int place, int code) {

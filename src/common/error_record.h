@@ -6,7 +6,7 @@
 
 namespace kw {
 
-/// The numbers select the texts 2000 to 2021 of the program's string table.
+/// The numbers select the texts 2000 to 2021 of the program's string table, and `FileEncoding` the text 2023.
 enum class Error {
     ParamDisplay,
     ParamFile,
@@ -30,6 +30,7 @@ enum class Error {
     Reboot,
     NoUserTableCsv,
     UnavailableValue,
+    FileEncoding,
 };
 
 enum class TextSource { LanguageFile, OwnTable };

@@ -1,5 +1,7 @@
 #include "common/user_table.h"
 
+#include <algorithm>
+
 #include "base/csv.h"
 #include "base/file.h"
 #include "base/text.h"
@@ -33,6 +35,16 @@ UserTableMatch MatchOfRow(const std::vector<std::string>& row, const RunIdentity
     return EqualsNoCase(pieces[1], "DEFAULT") ? Default : None;
 }
 
+/// A line's fields. The header's names and a row's first three fields are compared, so the blanks between them and
+/// the next comma are no part of them; blanks between quotes are. A value is taken as it stands.
+std::optional<CsvRow> FieldsOf(std::string_view line, bool isHeader) {
+    std::optional<CsvRow> fields = SplitCsvLine(line, CsvBlanks::TrimAfter);
+    if (!fields || isHeader) return fields;
+    CsvRow values = SplitCsvLine(line).value_or(CsvRow{});
+    std::copy_n(fields->begin(), std::min(kFewestFields, fields->size()), values.begin());
+    return values;
+}
+
 }  // namespace
 
 CUserTable::CUserTable(const std::string& path, const RunIdentity& run) {
@@ -47,7 +59,7 @@ void CUserTable::LoadUserTable(std::string_view text, const RunIdentity& run) {
     for (const std::string& line : SplitLines(text)) {
         // Also above the header, which is the first other line: a table is often begun with a note.
         if (line.starts_with('#') || Trim(line).empty()) continue;
-        auto fields = SplitCsvLine(line);
+        auto fields = FieldsOf(line, header.empty());
         if (!fields || fields->size() < kFewestFields) return;
         if (header.empty()) {
             header = std::move(*fields);

@@ -58,3 +58,16 @@ TEST_CASE("fixed-width fields are never overrun or cut") {
     CHECK(SetFieldText(field, "表"));
     CHECK(FieldText(field) == "表");
 }
+
+TEST_CASE("a file's text is in the code page only when each of its characters is") {
+    for (const std::string text : {"", "[Install.A]\r\n", "[Install.表ソ能ポァア]\r\nG=$ヂ$\r\n", "ｱｲｳ"}) {
+        CAPTURE(text);
+        CHECK(IsAnsiFileText(text));
+    }
+    // ヂ and ポ in UTF-8, a UTF-8 mark before plain text, and a lead byte without its second byte. Other UTF-8 text,
+    // such as ソ, is also a pair of Shift-JIS characters.
+    for (const std::string text : {"[Install.\xE3\x83\x82]\r\n", "\xE3\x83\x9D", "\xEF\xBB\xBF[Generic]", "a\x82"}) {
+        CAPTURE(text);
+        CHECK_FALSE(IsAnsiFileText(text));
+    }
+}

@@ -69,3 +69,29 @@ TEST_CASE("user-table names are replaced once, whatever the length of their valu
     CHECK(table.ExpandUserTable("5$ or $LONGNAME$ $Y$$NONE$ $") == "5$ or x $Y$ $");
     CHECK(SplitCsvLine("\"a,b\", \t\"c\"\"d\",表,\"\",") == Strings{"a,b", "c\"d", "表", "", ""});
 }
+
+TEST_CASE("blanks after the user table's names and compared fields are no part of them") {
+    const std::string header = "computer,user,address,$ROOM$";
+    const struct {
+        std::string header;
+        std::string row;
+        std::string room;
+    } cases[] = {
+        {header + " \t", "PC1,,,101", "101"},
+        {"\"computer\" ,user ,address\t,\"$ROOM$\"  ", "PC1,,,101", "101"},
+        {header, "PC1 \t,,,101", "101"},
+        {header, "\"PC1\" ,,,101", "101"},
+        {header, ",bob ,,101", "101"},
+        {header, ",,10.0.0.7 ,101", "101"},
+        {header, "@Win2k@ ,,,101", "101"},
+        // Between quotes a blank is part of the name, and a value is taken as it stands.
+        {header, "\"PC1 \",,,101", "default"},
+        {header, "PC1,,,\" 101 \" ", " 101  "},
+        {header, "PC1,,,101 ", "101 "},
+    };
+    for (const auto& [head, row, room] : cases) {
+        CAPTURE(head);
+        CAPTURE(row);
+        CHECK(TableOf(head + "\n" + row + "\n@default@,,,default\n").ExpandUserTable("$ROOM$") == room);
+    }
+}

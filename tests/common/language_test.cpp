@@ -39,7 +39,7 @@ TEST_CASE("every text exists in both language files and in the program") {
             const std::string text = GetResString({0, name});
             CHECK_MESSAGE((!own.empty() && !text.empty() && Contains(own, "%s") == Contains(text, "%s")), name);
         }
-        for (int error = 0; error <= static_cast<int>(Error::UnavailableValue); ++error) {
+        for (int error = 0; error <= static_cast<int>(Error::FileEncoding); ++error) {
             GetErrorRecord().SetError(static_cast<Error>(error));
             CHECK_MESSAGE(!GetErrorRecord().GetErrorMessage().empty(), "error ", error);
         }

@@ -107,6 +107,11 @@ Done=TRUE
 Empty=
 )";
 
+/// The copy of `kWholeScenario`, between its marks.
+std::string CopyOf(std::string_view scenario) {
+    return "[ScenarioCopy]\nSections=7\n" + std::string(scenario) + "[ScenarioCopyEnd]\nSections=7\n";
+}
+
 std::string NewScenario(std::string_view text) {
     return PutFile(NewFolder() + "Scenario.ini", text);
 }
@@ -137,6 +142,7 @@ TEST_CASE("keys are found in any letter case, among blanks and behind a ruling l
 TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the second time") {
     StartRun();
     GetAppContext().SetRunStartTime("2008/01/31 23:59:59");
+    GetAppContext().SetLogFile("C:\\表\\run.log");
     const CScenarioFile first(NewScenario("[Delete.1]\nDirectory=C:\\old\n" + std::string(kWholeScenario)));
     REQUIRE_FALSE(first.IsLoadFailed());
     CHECK(first.Records().deletes.at(0).directory == "C:\\old");
@@ -145,12 +151,40 @@ TEST_CASE("a continuation copy loses nothing but the Delete. sections, also the 
     const std::string copy = PutFile(NewFolder() + "_Scenario.ini", "[Install.Stale]\nSetup=x\n");
     REQUIRE(ReadIniSectionNames(copy) == Strings{"Install.Stale"});
     REQUIRE(WriteScenario(first.Records(), copy));
-    CHECK(Lines(FileBytes(copy)) == Lines(kWholeScenario));
+    CHECK(Lines(FileBytes(copy)) == Lines(CopyOf(kWholeScenario)));
 
     CScenarioFile second(copy);
     second.Records().MarkItemDone("uninstall.old");
     REQUIRE(WriteScenario(second.Records(), copy));
-    CHECK(Lines(FileBytes(copy)) == Lines(ReplaceAll(kWholeScenario, "ue\nDone=FALSE", "ue\nDone=TRUE")));
+    CHECK(Lines(FileBytes(copy)) == Lines(CopyOf(ReplaceAll(kWholeScenario, "ue\nDone=FALSE", "ue\nDone=TRUE"))));
+}
+
+TEST_CASE("a continuation copy that was cut short cannot be read, and one without marks can") {
+    StartRun();
+    const std::string copy = NewFolder() + "_Scenario.ini";
+    REQUIRE(WriteScenario(CScenarioFile(NewScenario(kWholeScenario)).Records(), copy));
+    const std::string whole = FileBytes(copy);
+    const auto before = [&](std::string_view text) { return whole.substr(0, Find(whole, text)); };
+    const auto without = [&](std::string_view from, std::string_view to) {
+        return before(from) + whole.substr(Find(whole, to));
+    };
+    const std::string lastKey = whole.substr(0, FindLast(whole, "Sections="));
+    for (const std::string& cut : {before("[Install."), before("Done=TRUE"), before("[PassThrough]"),
+                                   before("[ScenarioCopyEnd]"), lastKey, lastKey + "Sections=\r\n",
+                                   without("[Uninstall.", "[DeletePort."), without("[Generic]", "[ScenarioCopyEnd]")}) {
+        CAPTURE(cut);
+        CHECK(CScenarioFile(PutFile(copy, cut)).IsLoadFailed());
+    }
+    const std::string actions = "[Install.RunOnce_1]\r\nComponentName=RunOnce\r\nComponentKind=Application\r\n";
+    // As earlier versions wrote it.
+    const size_t generic = Find(whole, "[Generic]");
+    const std::string unmarked = whole.substr(generic, Find(whole, "[ScenarioCopyEnd]") - generic);
+    for (const std::string& text : {whole, whole + actions, unmarked}) {
+        CAPTURE(text);
+        const CScenarioFile file(PutFile(copy, text));
+        CHECK_FALSE(file.IsLoadFailed());
+        CHECK(file.Records().passThroughs.size() == 2);
+    }
 }
 
 TEST_CASE("a port keeps only the settings of its protocol") {
@@ -404,13 +438,22 @@ TEST_CASE("a file that cannot be written is reported") {
     ResetGenericFromContext(records);
     CHECK_FALSE(WriteScenario(records, PutFile(folder + "file", "") + "\\copy.ini"));
 
-    const KernelHandle lock = OpenForWriting(GetAppContext().GetInputFile());
-    CHECK_FALSE(WriteScenarioInputFile(records));
-    const CRebootActionList actions(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe"));
-    CHECK_FALSE(actions.WriteRunOnceItems(GetAppContext().GetInputFile()));
+    {
+        const KernelHandle lock = OpenForWriting(GetAppContext().GetInputFile());
+        const WrittenFile input = WriteScenarioInputFile(records);
+        CHECK_FALSE(input);
+        CHECK(input.Describe("in.ini") == "in.ini");
+        const CRebootActionList actions(NewScenario("[ActionAfterReboot]\nNum=1\nAction1=a.exe"));
+        CHECK_FALSE(actions.WriteRunOnceItems(GetAppContext().GetInputFile()));
+    }
 
     records.passThroughs = {{"PassThrough", "Key", "two\nlines"}};
     CHECK_FALSE(WriteScenario(records, folder + "copy.ini"));
+    // The value that is too long for the file is named, since the file as such could be written.
+    records.passThroughs = {{"PassThrough", "Short", "x"}, {"PassThrough", "Long", std::string(40'000, 'x')}};
+    const WrittenFile input = WriteScenarioInputFile(records);
+    CHECK_FALSE(input);
+    CHECK(input.Describe("in.ini") == "in.ini' 'PassThrough' 'Long");
 }
 
 TEST_CASE("the settings file of a ZNTX driver becomes the list of its files") {

@@ -9,6 +9,13 @@ namespace kw {
 
 inline constexpr char kDoneKey[] = "Done";
 
+// A continuation copy begins with the first of these sections and ends with the second, each saying how many
+// sections lie between them, so that a copy cut short is not taken for a whole one. Copies written by earlier
+// versions have neither, and are whole.
+inline constexpr char kCopyStartSection[] = "ScenarioCopy";
+inline constexpr char kCopyEndSection[] = "ScenarioCopyEnd";
+inline constexpr char kCopySectionsKey[] = "Sections";
+
 template <typename Record>
 concept HasDoneFlag = requires(Record record) {
     record.done;

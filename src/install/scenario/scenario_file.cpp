@@ -29,7 +29,21 @@ std::span<const KeyTableEntry<PortEntry>> SettingKeysOf(std::string_view protoco
 }  // namespace
 
 CScenarioFile::CScenarioFile(std::string path) : CIniKeyTableReader(std::move(path)) {
-    if (!GetPath().empty()) loadFailed_ = !ReadAllSections(kSectionKinds) || !sawSection_;
+    if (!GetPath().empty()) loadFailed_ = !ReadAllSections(kSectionKinds) || !sawSection_ || !IsWholeCopy();
+}
+
+bool CScenarioFile::IsWholeCopy() const {
+    const std::vector<std::string> names = ReadSectionNames();
+    const auto named = [&](const char* wanted) {
+        return [wanted](const std::string& name) { return EqualsNoCase(name, wanted); };
+    };
+    const auto start = std::ranges::find_if(names, named(kCopyStartSection));
+    if (start == names.end()) return true;
+    // After the end come the sections that the run's programs left for after the reboot.
+    const auto end = std::find_if(start, names.end(), named(kCopyEndSection));
+    const std::optional<std::string> count = ReadProfileValue(kCopyStartSection, kCopySectionsKey);
+    return end != names.end() && count && ReadProfileValue(kCopyEndSection, kCopySectionsKey) == count &&
+           *count == std::to_string(end - start - 1);
 }
 
 bool CScenarioFile::ParseSection(const std::string& section, size_t kind) {

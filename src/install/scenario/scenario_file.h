@@ -14,7 +14,8 @@ public:
     explicit CScenarioFile(std::string path);
 
     /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, which
-    /// `GetRefusedValue` then names, or lacks a mandatory key, which `GetMissingKey` then names.
+    /// `GetRefusedValue` then names, lacks a mandatory key, which `GetMissingKey` then names, or is a continuation
+    /// copy that was cut short.
     bool IsLoadFailed() const { return loadFailed_; }
 
     ScenarioRecords& Records() { return records_; }
@@ -28,6 +29,8 @@ private:
     bool AppendPort(const std::string& section);
     void AppendPassThrough(const std::string& section);
     bool IsDone(const std::string& section) const;
+    /// False for a continuation copy that lacks its end or some of its sections.
+    bool IsWholeCopy() const;
 
     ScenarioRecords records_;
     bool sawSection_ = false;

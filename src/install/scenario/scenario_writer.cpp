@@ -1,6 +1,7 @@
 #include "install/scenario/scenario_writer.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "base/file.h"
@@ -30,6 +31,7 @@ public:
     }
 
     void Write(const std::string& section, const std::string& key, const std::string& value) {
+        if (complete_ && !IsWritableProfileValue(section, key, value)) refusedValue_ = KeyPlace{section, key};
         complete_ = complete_ && WriteProfileValue(path_, section, key, value);
         lastSection_ = section;
         lastKey_ = key;
@@ -49,18 +51,36 @@ public:
         if constexpr (HasDoneFlag<Record>) Write(record.section, kDoneKey, record.done ? "TRUE" : "FALSE");
     }
 
-    [[nodiscard]] bool Finish() const {
+    [[nodiscard]] WrittenFile Finish() const {
         FlushProfile(path_);
         // A system that caches the file does not tell when the disk had no room for it.
-        return complete_ && (lastKey_.empty() || ReadProfileValue(path_, lastSection_, lastKey_));
+        return {complete_ && (lastKey_.empty() || ReadProfileValue(path_, lastSection_, lastKey_)), refusedValue_};
     }
 
 private:
     std::string path_;
+    std::optional<KeyPlace> refusedValue_;
     bool complete_;
     std::string lastSection_;
     std::string lastKey_;
 };
+
+/// How many sections `WriteScenario` writes for the records. The system takes sections of the same name in any
+/// letter case for one.
+size_t CountCopySections(const ScenarioRecords& records) {
+    std::set<std::string> names;
+    const auto add = [&](const auto& list) {
+        for (const auto& record : list) names.insert(ToUpper(record.section));
+    };
+    add(records.generics);
+    add(records.installs);
+    add(records.printerObjects);
+    add(records.ports);
+    add(records.uninstalls);
+    add(records.deletePorts);
+    add(records.passThroughs);
+    return names.size();
+}
 
 PortEntry WithExpandedAddress(PortEntry port) {
     for (const auto& key : kPortAddressKeys) port.*key.field = ExpandForSection(port.*key.field, port.section);
@@ -104,8 +124,8 @@ std::vector<TargetSection> TargetSectionsOf(const Entry& entry) {
 void WriteGenericSection(NewFile& file, const ScenarioRecords& records) {
     for (const GenericEntry& entry : records.generics) {
         file.Write(entry.section, "FileVersion", kInputFileVersion);
-        file.Write(entry.section, "LogFile",
-                   ExpandPlaceholdersAndVariables(AbsolutePath(GetAppContext().GetLogFile())));
+        // Expanded when the log was chosen: a "%" or "$" left in it is part of the path.
+        file.Write(entry.section, "LogFile", AbsolutePath(GetAppContext().GetLogFile()));
     }
 }
 
@@ -175,14 +195,24 @@ void WriteDriverSortSection(NewFile& file) {
 
 }  // namespace
 
+std::string WrittenFile::Describe(const std::string& path) const {
+    // The text puts the outer quotes around its parameter.
+    return refusedValue ? path + "' '" + refusedValue->section + "' '" + refusedValue->key : path;
+}
+
 bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
+    const std::string sections = std::to_string(CountCopySections(records));
+    file.Write(kCopyStartSection, kCopySectionsKey, sections);
     const CAppContext& context = GetAppContext();
     for (GenericEntry entry : records.generics) {
         // The continued run goes on writing this run's log, also when another user has logged on, and also where the
-        // log had to move: the asked-for file may be usable by then, and still hold an earlier run's log.
+        // log had to move: the asked-for file may be usable by then, and still hold an earlier run's log. The path
+        // is written as this run uses it, and the continued run takes it as it stands, since a value of the user
+        // table can give it a "%" or "$" that is no placeholder.
         const bool logMoved = context.GetRefusedLog().reason != LogRefusal::None;
-        entry.logFile = logMoved ? context.GetLogFile() : ExpandPlaceholdersAndVariables(entry.logFile);
+        const bool namesLog = logMoved || !ExpandPlaceholdersAndVariables(entry.logFile).empty();
+        entry.logFile = namesLog ? context.GetLogFile() : "";
         entry.time = context.GetRunStartTime();
         entry.warning = context.GetWarningFlag() ? "ON" : "OFF";
         entry.failure = context.HasPassedFailure() ? "ON" : "OFF";
@@ -198,10 +228,12 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     for (const UninstallEntry& entry : records.uninstalls) file.WriteRecord(entry, kUninstallKeys);
     for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
     WritePassThroughSection(file, records, /*expanded=*/false);
-    return file.Finish();
+    // Last, so that it is missing from a copy that was cut short.
+    file.Write(kCopyEndSection, kCopySectionsKey, sections);
+    return file.Finish().complete;
 }
 
-bool WriteScenarioInputFile(const ScenarioRecords& records) {
+WrittenFile WriteScenarioInputFile(const ScenarioRecords& records) {
     NewFile file(GetAppContext().GetInputFile());
     WriteGenericSection(file, records);
     WriteUninstallSections(file, records);
@@ -212,7 +244,7 @@ bool WriteScenarioInputFile(const ScenarioRecords& records) {
     return file.Finish();
 }
 
-bool WriteComponentInputFile(const ScenarioRecords& records) {
+WrittenFile WriteComponentInputFile(const ScenarioRecords& records) {
     NewFile file(GetAppContext().GetInputFile());
     WriteGenericSection(file, records);
     WriteInstallSections(file, records);

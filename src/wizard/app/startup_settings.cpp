@@ -39,6 +39,12 @@ bool RequireProgramFile(const std::string& name, TextSource source = TextSource:
     return PathExists(path) || Fail(Error::FileLoad, path, source);
 }
 
+/// A file that cannot be read is left to the checks that report it.
+bool RequireAnsiText(const std::string& path) {
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    return !bytes || IsAnsiFileText(*bytes) || Fail(Error::FileEncoding, path);
+}
+
 LANGID ParseLanguageId(std::string_view hexadecimal) {
     return LOWORD(ParseHex(hexadecimal));
 }
@@ -99,7 +105,11 @@ void LoadUserTableSetting() {
 
 /// The scenario's log file, made absolute; empty when it names none.
 std::string LogFileSetting() {
-    const std::string wanted = ExpandPlaceholdersAndVariables(GenericValue("LogFile"));
+    const std::string written = GenericValue("LogFile");
+    // A continuation copy holds the path that the run before the reboot wrote to. A value of the user table can
+    // give that path a "%" or "$" of its own, which is no placeholder.
+    const std::string wanted =
+        GetAppContext().GetRunFlags().continued ? written : ExpandPlaceholdersAndVariables(written);
     return wanted.empty() ? "" : MakeFullPath(wanted);
 }
 
@@ -118,8 +128,15 @@ bool CheckSwitches() {
     return !line.IsQuickSwitch() || fitsQuick || Fail(Error::ParamSwitch);
 }
 
+bool CheckScenarioEncoding() {
+    return !GetAppContext().IsScenarioRun() || RequireAnsiText(MakeFullPath(GetAppContext().GetScenarioPath()));
+}
+
 bool CheckScenarioOrDescription() {
-    if (!GetAppContext().IsScenarioRun()) return RequireProgramFile(kDescriptionFile);
+    if (!GetAppContext().IsScenarioRun()) {
+        return RequireProgramFile(kDescriptionFile) &&
+               RequireAnsiText(GetAppContext().GetProgramFolder() + kDescriptionFile);
+    }
     const CAppContext& context = GetAppContext();
     // The setup programs inherit this folder, and a scenario's relative arguments rely on it.
     SetCurrentDirectoryA(context.GetProgramFolder().c_str());
@@ -149,8 +166,10 @@ bool LoadAndCheckSettings() {
     // Whether the earlier log is kept decides whether a read-only one is in the way.
     ChooseLogFile(logFile, context.GetLogAppend() || context.GetRunFlags().continued);
     // The language file comes first, because without it no other error has a text.
-    return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) && CheckSwitches() &&
-           CheckScenarioOrDescription() && CheckDisplayArgument() && CheckProgramFiles();
+    // The scenario's values choose the user table, which is checked once this instance may write the log.
+    return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) &&
+           CheckScenarioEncoding() && CheckSwitches() && CheckScenarioOrDescription() && CheckDisplayArgument() &&
+           CheckProgramFiles();
 }
 
 /// After a No to the stored account nothing is to start the run again, and the image goes as after any other
@@ -179,7 +198,9 @@ std::optional<ExitCode> Resume() {
 }  // namespace
 
 bool CheckUserTable() {
-    if (GetAppContext().GetUserTableCsvPath().empty()) return true;
+    const std::string& path = GetAppContext().GetUserTableCsvPath();
+    if (path.empty()) return true;
+    if (!RequireAnsiText(path)) return false;
     switch (GetUserTable().FindUserTableMatch()) {
         case UserTableMatch::FileMissing: return Fail(Error::NoUserTableCsv);
         case UserTableMatch::None: return Fail(Error::UnavailableValue);

@@ -54,8 +54,8 @@ bool CComponentInstaller::BeginItem(InstallItem* item, int passNumber) {
 void CComponentInstaller::WriteInputFile() {
     ScenarioRecords& records = GetScenario().Records();
     ResetGenericFromContext(records);
-    if (!WriteComponentInputFile(records)) {
-        GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
+    if (const WrittenFile input = WriteComponentInputFile(records); !input) {
+        GetErrorRecord().SetError(Error::FileLoad, input.Describe(GetAppContext().GetInputFile()));
         GetAppContext().SetExitCode(ExitCode::Failed);
         Stop();
     }

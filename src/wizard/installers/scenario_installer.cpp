@@ -130,8 +130,8 @@ void CScenarioInstaller::WriteInputFile(InstallItem& driver) {
     page_->ShowChangesNow();
     if (!GetAppContext().IsScenarioRun()) ResetGenericFromContext(Records());
     OpenInstallLog().WriteLogLeftOutPrinter(PrintersWithoutPort());
-    if (!WriteScenarioInputFile(Records())) {
-        GetErrorRecord().SetError(Error::FileLoad, GetAppContext().GetInputFile());
+    if (const WrittenFile input = WriteScenarioInputFile(Records()); !input) {
+        GetErrorRecord().SetError(Error::FileLoad, input.Describe(GetAppContext().GetInputFile()));
         GetAppContext().SetWarningFlag();
         if (GoOnAfterFailure()) RecordItemEnd(driver, false);
         StopOnExitCode();

@@ -476,3 +476,51 @@ TEST_CASE("a run whose log had to move goes on after the reboot in the log it mo
     REQUIRE(summary.size() == 2);
     CHECK(summary[1].ends_with(",OK," + TempFolder() + "INTQXN.LOG"));
 }
+
+TEST_CASE("a log path to which the user table gives a percent sign is the one log of a continued run") {
+    const Image image;
+    image.SkipLicense();
+    PutFile(image.Root() + "users.csv", "c,u,a,$LOGNAME$,$NEST$\n@default@,,,%MACHINE%-print,%MACHINE%\n");
+    image.PutScenario("LogFile=" + TempFolder() + "$LOGNAME$.log\nLogSummary=ON\nUserTableCSV=..\\users.csv\n" +
+                      App("A", "/report 20000 0") + Driver("D") + "[PassThrough]\nG=[$NEST$]\n");
+    const Process first = image.StartWizard();
+    WaitForMessageBox(kRebootNotice).PressAndClose(IDOK);
+    first.WaitForExit();
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "D"});
+
+    // Table values are not searched for placeholders, in the first run or the continued one.
+    const std::string log = TempFolder() + "%MACHINE%-print.log";
+    CHECK_FALSE(PathExists(TempFolder() + ComputerName() + "-print.log"));
+    const std::string text = ReadFileBytes(log).value_or("");
+    CHECK_MESSAGE((CountOf(text, "Add Drivers and Utilities Wizard install log") == 1 &&
+                   Contains(text, "'A' was installed") && Contains(text, "The driver installer was started.")),
+                  text);
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(summary[1].ends_with(",OK," + log));
+    CHECK(ReadProfileValue("C:\\input.ini", "Generic", "LogFile") == log);
+    CHECK(ReadProfileValue("C:\\input.ini", "PassThrough", "G") == "[%MACHINE%]");
+}
+
+TEST_CASE("a continuation copy that was cut short installs nothing and ends the run as unreadable") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    const Process first = image.StartWizard();
+    const DialogDriver notice = WaitForMessageBox(kRebootNotice);
+    // As a PC that went down while the copy was written would leave it.
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    const std::string whole = FileBytes(copy);
+    REQUIRE(Contains(whole, "[Install.B]"));
+    PutFile(copy, whole.substr(0, Find(whole, "[Install.B]")));
+    notice.PressAndClose(IDOK);
+    first.WaitForExit();
+
+    const DialogDriver box = WaitForMessageBox("could not be loaded");
+    CHECK_MESSAGE(Contains(box.Message(), "_Scenario.ini'"), box.Message());
+    const Process continued(box.ProcessId());
+    box.PressAndClose(IDOK);
+    CHECK(continued.WaitForExit() == 1003);
+    CHECK(Calls() == Strings{"A"});
+}

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "base/file.h"
 #include "base/path.h"
@@ -77,6 +78,32 @@ TEST_CASE("a scenario that cannot be used is refused with its message") {
     }
     PutFile(image.Root() + "Scenario.ini", "");
     CheckRefusal(image, kScenario, "読み込みに失敗しました。'" + image.Kitwrt() + "..\\Scenario.ini'");
+}
+
+TEST_CASE("a scenario, user table or description in another encoding is refused with a message that names it") {
+    const Image image;
+    const std::string mark = "\xEF\xBB\xBF";
+    // ヂ in UTF-8, whose last byte would take the bracket or the dollar sign behind it as the second of a pair.
+    const std::string utf8 = "\xE3\x83\x82";
+    // As the scenario names them.
+    const std::string table = image.Kitwrt() + "..\\users.csv";
+    const std::string scenario = image.Kitwrt() + "..\\Scenario.ini";
+    for (const auto& [scenarioText, tableText, file] :
+         std::initializer_list<std::tuple<std::string, std::string, std::string>>{
+             {App("A") + "[Install." + utf8 + "]\nComponentName=B\nComponentKind=Application\n", "", scenario},
+             {"", "c,u,a,$" + utf8 + "$\n@default@,,,x\n", table},
+             {"", mark + "# saved by an editor\r\nc,u,a\n@default@,,\n", table}}) {
+        image.PutScenario((tableText.empty() ? "" : "UserTableCSV=..\\users.csv\n") + App("A") + scenarioText);
+        PutFile(table, tableText);
+        CheckRefusal(image, kScenario,
+                     "Save it again in the system's code page (ANSI), without a UTF-8 byte-order mark. '" + file + "'");
+    }
+    image.PutScenario(App("A"));
+    PutFile(scenario, mark + "; saved by an editor\r\n" + FileBytes(scenario));
+    CheckRefusal(image, kScenario, "(ANSI), without a UTF-8 byte-order mark. '" + scenario + "'");
+    const std::string description = image.Kitwrt() + "KW.DSC";
+    PutFile(description, mark + "[SetupScript]\r\nSupportLanguage=ENGLISH\r\n");
+    CheckRefusal(image, "", "(ANSI), without a UTF-8 byte-order mark. '" + description + "'");
 }
 
 TEST_CASE("a missing file of the image, and Windows 7, are refused with their messages") {
