@@ -178,6 +178,10 @@ std::optional<ExitCode> Resume() {
 
 }  // namespace
 
+bool HasLanguageFile() {
+    return PathExists(GetAppContext().GetProgramFolder() + ResourceFileName(GetAppContext().GetLanguageCode()));
+}
+
 bool CheckUserTable() {
     if (GetAppContext().GetUserTableCsvPath().empty()) return true;
     switch (GetUserTable().FindUserTableMatch()) {
