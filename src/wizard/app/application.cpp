@@ -91,7 +91,7 @@ void ReportAbortedStart() {
 }
 
 /// This run holds the log, and it begins it to say why it ends.
-void RecordRefusedScenario() {
+void RecordRefusedStart() {
     StartLog();
     MarkStartRefusal();
     WriteRunRecord(ExitCode::Failed);
@@ -101,7 +101,7 @@ void RecordRefusedScenario() {
 
 bool CKitwrightApp::InitInstance() {
     const StartCheck check = InitChecks();
-    if (check == StartCheck::ScenarioRefused) RecordRefusedScenario();
+    if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check != StartCheck::Passed) {
         ShowPendingError(nullptr);
         return false;
@@ -117,22 +117,27 @@ bool CKitwrightApp::InitInstance() {
 
 CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     CAppContext& context = GetAppContext();
-    if (const std::optional<ExitCode> end = LoadStartupSettings()) {
+    const std::optional<ExitCode> end = LoadStartupSettings();
+    // A continued run keeps its registration, so that the next logon tries again, and begins no log of its own.
+    const bool mayRecord = !context.GetRunFlags().continued;
+    if (end && !(mayRecord && HasLanguageFile())) {
         context.SetExitCode(*end);
         return StartCheck::Refused;
     }
     // The instance that started this one under another account holds the guard until it has closed, which takes
-    // it a moment. Any other holder is an install that runs, and this one must not run beside it.
+    // it a moment. Any other holder is an install that runs, and this one must not run beside it. A run that is
+    // refused takes the guard too, before it writes a line, since its log may be the one of the install that runs;
+    // that install stays where it is, behind the box that tells why this run ends.
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
-    if (!ClaimSingleInstance(instanceMutex_, patience) || !CheckDisplayAndOs()) {
+    const OtherInstance other = end ? OtherInstance::LeaveAlone : OtherInstance::BringToFront;
+    if (!ClaimSingleInstance(instanceMutex_, patience, other)) {
         context.SetExitCode(ExitCode::Failed);
         return StartCheck::Refused;
     }
-    if (CheckUserTable()) return StartCheck::Passed;
+    if (!end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
     context.SetExitCode(ExitCode::Failed);
-    // A continued run keeps its registration, so that the next logon tries again, and begins no log of its own.
-    return context.GetRunFlags().continued ? StartCheck::Refused : StartCheck::ScenarioRefused;
+    return mayRecord ? StartCheck::RefusedWithRecord : StartCheck::Refused;
 }
 
 int CKitwrightApp::ExitInstance() {

@@ -14,9 +14,10 @@ public:
 private:
     enum class StartCheck {
         Passed,
+        /// Refused without a record: the log is another run's, or could not say why.
         Refused,
-        /// The scenario is refused, in a run that writes its log and record for that.
-        ScenarioRefused,
+        /// Refused in a run that holds the guard and so writes its log and record for that.
+        RefusedWithRecord,
     };
     StartCheck InitChecks();
 

@@ -28,7 +28,7 @@ void ActivateRunningInstance() {
 
 }  // namespace
 
-bool ClaimSingleInstance(KernelHandle& mutex, DWORD patience) {
+bool ClaimSingleInstance(KernelHandle& mutex, DWORD patience, OtherInstance other) {
     constexpr DWORD kRetryMilliseconds = 100;
     // Only a terminal server has sessions to span, and other systems before Windows 2000 refuse the backslash.
     const char* name = IsTerminalServer() ? "Global\\TARVO_KITWRIGHT" : "TARVO_KITWRIGHT";
@@ -43,7 +43,7 @@ bool ClaimSingleInstance(KernelHandle& mutex, DWORD patience) {
         if (GetTickCount() - start >= patience) break;
         Sleep(kRetryMilliseconds);
     }
-    ActivateRunningInstance();
+    if (other == OtherInstance::BringToFront) ActivateRunningInstance();
     return false;
 }
 

@@ -197,6 +197,10 @@ std::optional<ExitCode> Resume() {
 
 }  // namespace
 
+bool HasLanguageFile() {
+    return PathExists(GetAppContext().GetProgramFolder() + ResourceFileName(GetAppContext().GetLanguageCode()));
+}
+
 bool CheckUserTable() {
     const std::string& path = GetAppContext().GetUserTableCsvPath();
     if (path.empty()) return true;

@@ -11,6 +11,10 @@ namespace kw {
 /// the error record, or because the run went on under another account or was declined.
 std::optional<ExitCode> LoadStartupSettings();
 
+/// Whether the language file of the chosen display language is there. Without it the log has no texts, and a run
+/// that is refused for it writes none.
+[[nodiscard]] bool HasLanguageFile();
+
 /// False, with the error pending, when the scenario names a user table that is missing or has no row for this PC.
 /// It refuses the scenario, and so comes once the run may write its log.
 [[nodiscard]] bool CheckUserTable();

@@ -400,28 +400,27 @@ TEST_CASE("a missing or broken description, model library or table is refused wi
         const char* file;
         std::optional<std::string> content;
         const char* message;
-        /// Past the checks of the start, where the run has begun its log.
-        bool logged;
     } cases[] = {
-        {"KW.DSC", "no sections", "KW.DSC'", true},
-        {"KW.DSC", "[Component.A]\nComponentName=A\n", "'Component.A' 'ComponentKind'", true},
-        {"KW.DSC", "[SetupScript]\nSupportLanguage=ENGLISH\n", "no software", true},
-        {"KWMODEL.DLL", std::nullopt, "\\KWMODEL.DLL'", false},
-        {"KWMODEL.DLL", FileBytes(BuildPath("stage\\image\\KITWRT\\NVDQ.DLL")), "'KWMODEL.DLL'", true},
-        {"KWMODEL.CSV", std::nullopt, "\\KWMODEL.CSV'", false},
-        {"KWMODEL.CSV", "too,few,columns\n", "'KWMODEL.CSV'", true},
-        {"KWDAT.IRC", std::nullopt, "\\KWDAT.IRC'", true},
-        {"RES\\KWHNTENG.TXT", std::nullopt, "KWHNTENG.TXT'", false},
-        {"..\\APPS\\Setup.exe", std::nullopt, "not valid. 'Tamsel Viewer'", true},
+        {"KW.DSC", "no sections", "KW.DSC'"},
+        {"KW.DSC", "[Component.A]\nComponentName=A\n", "'Component.A' 'ComponentKind'"},
+        {"KW.DSC", "[SetupScript]\nSupportLanguage=ENGLISH\n", "no software"},
+        {"KWMODEL.DLL", std::nullopt, "\\KWMODEL.DLL'"},
+        {"KWMODEL.DLL", FileBytes(BuildPath("stage\\image\\KITWRT\\NVDQ.DLL")), "'KWMODEL.DLL'"},
+        {"KWMODEL.CSV", std::nullopt, "\\KWMODEL.CSV'"},
+        {"KWMODEL.CSV", "too,few,columns\n", "'KWMODEL.CSV'"},
+        {"KWDAT.IRC", std::nullopt, "\\KWDAT.IRC'"},
+        {"RES\\KWHNTENG.TXT", std::nullopt, "KWHNTENG.TXT'"},
+        {"..\\APPS\\Setup.exe", std::nullopt, "not valid. 'Tamsel Viewer'"},
     };
     const Image image = Image::Sample();
-    for (const auto& [file, content, message, logged] : cases) {
+    for (const auto& [file, content, message] : cases) {
         const std::string path = image.Kitwrt() + file;
         const std::string original = FileBytes(path);
         REQUIRE((content ? WriteFileBytes(path, *content) : RemoveEntry(path)));
         RemoveEntry(TempFolder() + "INTQXN.LOG");
         CheckRefusal(image, kQuick, message);
-        if (logged) CHECK_MESSAGE(LogText().ends_with("|    Error code=40#1003|"), LogText());
+        const std::string log = LogText();
+        CHECK_MESSAGE(log.ends_with("|    Error code=40#1003|"), log);
         PutFile(path, original);
     }
 }

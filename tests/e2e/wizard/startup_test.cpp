@@ -17,6 +17,19 @@ namespace {
 
 const std::string kScenario = "-file ..\\Scenario.ini";
 
+/// The texts of the log's first line and its finish block.
+struct LogTexts {
+    const char* title;
+    const char* cancelled;
+    const char* stopped;
+    const char* code;
+};
+constexpr LogTexts kEnglishLog{"Add Drivers and Utilities Wizard install log",
+                               "The installation was cancelled by the user.",
+                               "The installation was stopped by this error:", "Error code"};
+constexpr LogTexts kJapaneseLog{"ﾄﾞﾗｲﾊﾞとﾕｰﾃｨﾘﾃｨの追加ｳｨｻﾞｰﾄﾞ導入ﾛｸﾞ", "ﾕｰｻﾞによってｲﾝｽﾄｰﾙが中断されました。",
+                                "以下のｴﾗｰが発生したためｲﾝｽﾄｰﾙを中断しました。", "エラーコード"};
+
 template <typename Record>
 Record ReadRecord(const std::string& bytes, size_t offset) {
     Record record{};
@@ -130,10 +143,16 @@ TEST_CASE("the programs need no IP helper to load, which Windows 95 may lack") {
     }
 }
 
-TEST_CASE("a screen below VGA is refused (632x480 screen)") {
+TEST_CASE("a screen below VGA is refused, with its record (632x480 screen)") {
     const Image image;
-    image.PutScenario(App("A"));
+    image.PutScenario("LogSummary=ON\n" + App("A"));
     CheckRefusal(image, kScenario, "640 x 480");
+    const std::string log = LogText();
+    CHECK_MESSAGE(
+        log.ends_with("|    This program needs a screen of at least 640 x 480 pixels.|    Error code=40#1003|"), log);
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(SplitExactly(summary[1], ',').at(3) == "NG");
 }
 
 TEST_CASE("a second instance leaves the first alone, also one started for a user (640x480 screen)") {
@@ -144,6 +163,8 @@ TEST_CASE("a second instance leaves the first alone, also one started for a user
     const std::string log = LogText();
     CHECK(image.StartWizard().WaitForExit() == 1003);
     CHECK(image.StartWizard(kScenario + " -duplication 能").WaitForExit() == 1003);
+    // One that is refused tells why, and leaves the log, which is the default one here, to the run that owns it.
+    CheckRefusal(image, "-quick", "cannot be combined");
     CHECK(LogText() == log);
 
     // One that another instance started for a user waits a moment for that one to close. It tries the log file
@@ -248,22 +269,41 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
     const std::string shared = "LogFile=C:\\share\\%MACHINE%.log\nLogSummary=ON\n";
     const std::string log = "C:\\share\\" + ComputerName() + ".log";
     const std::string summaryFile = "C:\\share\\tvqz_summ.csv";
+    // Where the log goes when no scenario can be read; the summary then has no place of its own to be.
+    const std::string defaultLog = TempFolder() + "INTQXN.LOG";
     const struct {
         const char* name;
         std::string scenario;
+        std::string arguments;
         bool userIsAdmin;
         /// In the box; none for the licence page, which is declined.
         std::string message;
         DWORD exitCode;
+        const std::string& logFile;
+        /// Taken from the image before the run.
+        const char* missingFile = nullptr;
+        const char* windows = "winxp";
+        const LogTexts& texts = kEnglishLog;
     } cases[] = {
-        {"declined", App("A"), true, "", 1223},
-        {"no administrator", App("A"), false, "The user who is logged on does not have administrator rights.", 1003},
-        {"key without a value", App("A") + "[Install.B]\nComponentName=B\nComponentKind\n", true,
-         "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003},
-        {"value too long", App("A") + "[Port.P]\nPrintProtocol=IPP\nTimeout=" + std::string(1023, '9') + "\n", true,
-         "Scenario.ini' 'Port.P' 'Timeout'", 1003},
-        {"no row for this PC", "UserTableCSV=..\\other.csv\n" + App("A"), true,
-         "The user table (CSV file) has no valid row for this computer or user.", 1003},
+        {"declined", App("A"), kScenario, true, "", 1223, log},
+        {"no administrator", App("A"), kScenario, false,
+         "The user who is logged on does not have administrator rights.", 1003, log},
+        {"key without a value", App("A") + "[Install.B]\nComponentName=B\nComponentKind\n", kScenario, true,
+         "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003, log},
+        {"value too long", App("A") + "[Port.P]\nPrintProtocol=IPP\nTimeout=" + std::string(1023, '9') + "\n",
+         kScenario, true, "Scenario.ini' 'Port.P' 'Timeout'", 1003, log},
+        {"no row for this PC", "UserTableCSV=..\\other.csv\n" + App("A"), kScenario, true,
+         "The user table (CSV file) has no valid row for this computer or user.", 1003, log},
+        {"language not supported", App("A"), kScenario + " -display 9999", true,
+         "The display language given at start-up is not supported. '9999'", 1003, log},
+        {"switches that do not fit", App("A"), "-quick", true, "cannot be combined", 1003, defaultLog},
+        // Without a scenario to name the language, the run takes the user's.
+        {"missing scenario", App("A"), "-file missing.ini", true, "'missing.ini'", 1003, defaultLog, nullptr, "winxp",
+         kJapaneseLog},
+        {"missing description", App("A"), "", true, "KW.DSC'", 1003, defaultLog},
+        {"missing port library", App("A"), kScenario, true, "KWADDPORT.DLL'", 1003, log, "KWAddport.dll"},
+        {"unsupported system", App("A"), kScenario, true, "Windows 95 to Windows Vista only", 1003, log, nullptr,
+         "win7"},
     };
 
     // An earlier run on this PC, which went well.
@@ -276,7 +316,8 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
     REQUIRE(Contains(earlierSummary, ",OK,"));
     RemoveEntry(kCallsFile);
 
-    for (const auto& [name, scenario, userIsAdmin, message, exitCode] : cases) {
+    for (const auto& [name, scenario, arguments, userIsAdmin, message, exitCode, logFile, missingFile, windows, texts] :
+         cases) {
         CAPTURE(std::string(name));
         image = Image();
         image.UseTwin();
@@ -286,9 +327,12 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
         SetFileAttributesA(summaryFile.c_str(), FILE_ATTRIBUTE_NORMAL);
         PutFile(summaryFile, earlierSummary);
         PutFile(log, "An earlier run\r\n");
+        PutFile(defaultLog, "An earlier run\r\n");
         image.PutScenario(shared + scenario);
+        if (missingFile) REQUIRE(RemoveEntry(image.Kitwrt() + missingFile));
+        SetWindowsVersion(windows);
 
-        const Process wizard = image.StartWizard();
+        const Process wizard = image.StartWizard(arguments);
         std::string told = message;
         if (message.empty()) {
             WaitForDialog(IDC_AGREE).Press(IDC_CANCEL);
@@ -300,17 +344,23 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
             box.PressAndClose(IDOK);
         }
         CHECK(wizard.WaitForExit() == exitCode);
+        SetWindowsVersion("winxp");
         REQUIRE(SetFakeAccounts({}));
 
-        const std::string text = ReplaceAll(FileBytes(log), "\r\n", "|");
-        CHECK_MESSAGE(text.starts_with("Add Drivers and Utilities Wizard install log|"), text);
+        const std::string text = ReplaceAll(FileBytes(logFile), "\r\n", "|");
+        CHECK_MESSAGE(text.starts_with(std::string(texts.title) + "|"), text);
         const std::string expected =
-            message.empty() ? "The installation was cancelled by the user.|"
-                            : "The installation was stopped by this error:|    " + told + "|    Error code=40#1003|";
+            message.empty() ? std::string(texts.cancelled) + "|"
+                            : std::string(texts.stopped) + "|    " + told + "|    " + texts.code + "=40#1003|";
         CHECK_MESSAGE(text.ends_with(expected), text);
         const Strings summary = SplitLines(FileBytes(summaryFile));
-        CHECK(summary.size() == SplitLines(earlierSummary).size() + 1);
-        CHECK(summary.back().ends_with(",NG," + log));
+        if (&logFile == &log) {
+            CHECK(summary.size() == SplitLines(earlierSummary).size() + 1);
+            CHECK(summary.back().ends_with(",NG," + log));
+        } else {
+            CHECK(FileBytes(log) == "An earlier run\r\n");
+            CHECK(FileBytes(summaryFile) == earlierSummary);
+        }
         CHECK(Calls().empty());
     }
 }
