@@ -166,7 +166,8 @@ TEST_CASE("a warning, and a failure that the user went past, are told at the end
         CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
         CHECK(Finish(Process(page.ProcessId())) == 0);
         CHECK(Calls() == Strings{"A", "B", "C", "D"});
-        CHECK_MESSAGE(LogText().ends_with("complete.|    There were warnings.|"), LogText());
+        const std::string log = LogText();
+        CHECK_MESSAGE(log.ends_with("complete.|    There were warnings.|"), log);
         CHECK(Contains(SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv")).back(), result));
     }
 }
@@ -436,7 +437,8 @@ TEST_CASE("after-reboot actions run only in the continuation of the run that lef
     // The reboot that the finish page offers is not followed by a continuation.
     image.PutScenario(App("A", "/action \"" + action + "\" /report 10000 0"));
     CHECK(Finish(image.StartWizard()) == 0);
-    CHECK_MESSAGE(Contains(LogText(), "no restart continues this install:|    " + action + "||"), LogText());
+    const std::string log = LogText();
+    CHECK_MESSAGE(Contains(log, "no restart continues this install:|    " + action + "||"), log);
     CHECK_FALSE(PathExists(TempFolder() + "KWActReb.ini"));
 
     // As a run that was ended by force would leave them.
@@ -447,7 +449,8 @@ TEST_CASE("after-reboot actions run only in the continuation of the run that lef
     first.WaitForExit();
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"A", "C", "D"});
-    CHECK_MESSAGE(Contains(LogText(), "left for after a restart were removed unrun:|    " + action + "||"), LogText());
+    const std::string log = LogText();
+    CHECK_MESSAGE(Contains(log, "left for after a restart were removed unrun:|    " + action + "||"), log);
 }
 
 TEST_CASE("a run whose log had to move goes on after the reboot in the log it moved to") {

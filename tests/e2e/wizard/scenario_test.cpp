@@ -201,9 +201,10 @@ TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     CHECK(page.FocusedId() == IDC_REPORT);
     CHECK(Finish(wizard) == 0);
     CHECK(Calls() == Strings{"Bad", "Good"});
+    const std::string log = LogText();
     for (const char* text : {"could not be deleted. 'stuck:'", "could not be created. 'h'|    Error code=27#5",
                              "GONE.EXE", "Error code=30#2", "INPUTQXN.INI'", "complete.|    There were warnings.|"}) {
-        CHECK_MESSAGE(Contains(LogText(), text), LogText());
+        CHECK_MESSAGE(Contains(log, text), log);
     }
     CHECK_FALSE(Contains(LogText(), "'Bad' was installed"));
     CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
@@ -289,11 +290,12 @@ TEST_CASE("going on after a port that fails makes the rest, and hands the driver
           Strings{"Generic", "Install.Driver_0", "Port.M2", "Port.Good2", "PrinterObject.P1_0", "PrinterObject.P3_0"});
     CHECK(ReadProfileValue("C:\\input.ini", "Port.M2", "PortName") == "KW_m2");
     CHECK(ReadProfileValue("C:\\input.ini", "Port.Good2", "PortName") == "\\\\server\\two");
+    const std::string log = LogText();
     for (const char* text : {"These ports were added:|    KW_m1|    KW_m2||These ports were not created:|    mbad||",
                              "These ports were added:|    \\\\server\\one|    \\\\server\\two||"
                              "These ports were not created:|    Named||",
                              "because their ports were not created:|    Laser P2|    Laser P4||"}) {
-        CHECK_MESSAGE(Contains(LogText(), text), LogText());
+        CHECK_MESSAGE(Contains(log, text), log);
     }
 }
 
