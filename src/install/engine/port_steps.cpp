@@ -27,7 +27,13 @@ constexpr int kCreatePlace = 27;
 
 constexpr char kRawPortNumber[] = "9100";
 
-enum class PortOutcome { Made, NotNeeded, Failed };
+enum class PortOutcome {
+    Made,
+    NotNeeded,
+    Failed,
+    /// The run was cancelled before the port was started; the record is as it was.
+    Cancelled,
+};
 
 /// A copy with all values expanded, as the run uses them.
 PortEntry Expanded(const PortEntry& port) {
@@ -132,7 +138,8 @@ bool IsForOtherSystems(const PortEntry& values) {
 
 /// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
 /// record's, expanded. Without a library, each port that this system needs fails.
-PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values) {
+PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values,
+                       const CancelQuery& cancelled) {
     if (IsForOtherSystems(values)) {
         port.portName = values.portAddress;
         return PortOutcome::NotNeeded;
@@ -141,6 +148,8 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     std::optional<std::string> name;
     if (library.IsLoaded()) {
         ShowInfoMessage(values.startMessage);
+        // The page's Cancel works while the message is open.
+        if (cancelled && cancelled()) return PortOutcome::Cancelled;
         name = IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
     }
     // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
@@ -222,13 +231,15 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
 CPortSteps::CPortSteps() = default;
 CPortSteps::~CPortSteps() = default;
 
-PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn) {
+PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn,
+                                               const CancelQuery& cancelled) {
     std::vector<PortEntry*> all;
     for (PortEntry& port : ports) all.push_back(&port);
-    return CreateCollectedPorts(all, goOn);
+    return CreateCollectedPorts(all, goOn, cancelled);
 }
 
-PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn) {
+PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,
+                                                const CancelQuery& cancelled) {
     PortPassResult result;
     const bool loaded = Library().IsLoaded();
     bool goingOn = true;
@@ -241,16 +252,22 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
     for (PortEntry* port : ports) {
         if (port->done) continue;
         const PortEntry values = Expanded(*port);
+        // A Cancel may have come while a maker's monitor made the port before.
+        if (cancelled && cancelled()) goingOn = false;
         if (!goingOn) {
             if (!IsForOtherSystems(values)) result.leftOut.push_back(RequestedName(values));
             continue;
         }
-        switch (CreatePort(Library(), *port, values)) {
+        switch (CreatePort(Library(), *port, values, cancelled)) {
             case PortOutcome::Made: result.made.push_back(port->portName); break;
             case PortOutcome::NotNeeded: break;
             case PortOutcome::Failed:
                 result.leftOut.push_back(RequestedName(values));
                 if (loaded) goingOn = goOn();
+                break;
+            case PortOutcome::Cancelled:
+                result.leftOut.push_back(RequestedName(values));
+                goingOn = false;
                 break;
         }
     }

@@ -29,6 +29,8 @@ struct PortPassResult {
 
 /// Called after a port that cannot be made, with its error in the error record. True goes on with the next port.
 using PortFailureHandler = std::function<bool()>;
+/// True once the run is cancelled.
+using CancelQuery = std::function<bool()>;
 
 /// Creates and deletes the ports that a scenario names. Records that are done are left out, the others are marked
 /// done, and their start and end messages are shown. What goes wrong is put in the error record.
@@ -41,10 +43,12 @@ public:
 
     /// Each record gets the name of its port; one that fails gets an empty name. When `goOn` says no, the ports after
     /// it stay pending. Without the port library none is tried, and `goOn` is called once: when it says yes, each
-    /// port counts as one that fails.
-    [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn);
-    [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports,
-                                                      const PortFailureHandler& goOn);
+    /// port counts as one that fails. Once `cancelled` says yes, also while a port's start message is open, no
+    /// further port is started: the rest stay pending and are left out.
+    [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn,
+                                                     const CancelQuery& cancelled = {});
+    [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,
+                                                      const CancelQuery& cancelled = {});
 
     /// Goes on after a port that cannot be deleted. Returns the names of those that were, for `WriteLogDeletePort`.
     std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries);

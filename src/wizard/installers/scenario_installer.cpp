@@ -104,10 +104,10 @@ void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
     const auto goOn = [this] { return OnPortFailure() && !IsCancelPending(); };
     PortPassResult result;
     if (pass == ScenarioPass::Ports) {
-        result = ports_.CreateScenarioPorts(Records().ports, goOn);
+        result = ports_.CreateScenarioPorts(Records().ports, goOn, IsCancelPending);
     } else if (HasSupportedPortMonitor()) {
         const std::vector<PortEntry*> ports = CollectMonitorPorts(Records().ports);
-        if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn);
+        if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn, IsCancelPending);
     }
     OpenInstallLog().WriteLogResultPort(result.made);
     OpenInstallLog().WriteLogLeftOutPort(result.leftOut);

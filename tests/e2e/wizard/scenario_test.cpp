@@ -373,6 +373,53 @@ TEST_CASE("a cancel while an item's start message is open keeps the item from st
     CHECK(Calls() == Strings{"A"});
 }
 
+TEST_CASE("a cancel while a port's start message is open or a monitor makes a port starts no further port") {
+    const std::string share = "[Port.Share]\nPrintProtocol=UNC\nPortAddress=\\\\server\\queue\n";
+    const auto monitorPort = [](const std::string& address, const std::string& more = "") {
+        return "[Port." + address + "]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=" + address + "\n" +
+               more;
+    };
+    const struct {
+        bool whileMonitorWorks;
+        std::string ports;
+        Strings madeByMonitor;
+        const char* listed;
+    } cases[] = {
+        {false,
+         monitorPort("m1", "StartMessage=Before m1\n") + monitorPort("m2") + share,
+         {},
+         "These ports were not created:|    m1|    m2||"},
+        {true,
+         monitorPort("m1") + monitorPort("m2") + share,
+         {"KW_m1"},
+         "These ports were added:|    KW_m1||These ports were not created:|    m2||"},
+    };
+    for (const auto& row : cases) {
+        CAPTURE(row.whileMonitorWorks);
+        const Image image;
+        const PortMonitor monitor("Veltis Portvane");
+        // Cancel opens with the first program, here an action after a reboot, which runs before the ports.
+        PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() + "[SilentInstall]\nForceReboot=ON\n");
+        if (row.whileMonitorWorks) monitor.Hold(true);
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        const Process wizard = StartRun(image, "LogSummary=ON\n" + App("RunOnce") + row.ports);
+        if (row.whileMonitorWorks) {
+            REQUIRE(WaitUntil([&] { return !monitor.PendingRequest().empty(); }));
+            AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
+            monitor.Hold(false);
+        } else {
+            const DialogDriver message = WaitForMessageBox("Before m1");
+            AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
+            message.PressAndClose(IDOK);
+        }
+        CHECK(Finish(wizard) == 1223);
+        CHECK(monitor.Ports() == row.madeByMonitor);
+        CHECK_FALSE(SpoolerHasPort("\\\\server\\queue"));
+        CHECK_MESSAGE(Contains(LogText(), row.listed), LogText());
+        CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+    }
+}
+
 TEST_CASE("a cancel that is confirmed behind an item's end message wins over the item's reboot") {
     const Image image;
     const Process wizard =
