@@ -58,6 +58,20 @@ struct FailureAnswers {
     }
 };
 
+/// Keeps each error that a deletion reports, with its detail where it has one of its own.
+struct DeletionErrors {
+    Strings reported;
+
+    DeletionErrorHandler Handler() {
+        return [this](bool withDetail) {
+            reported.push_back(withDetail ? PendingError() : GetErrorRecord().GetErrorMessage());
+            GetErrorRecord().ClearErrorMessage();
+        };
+    }
+};
+
+const DeletionErrorHandler kNoDeletionError = [](bool) { FAIL("a port was not deleted: ", PendingError()); };
+
 const PortFailureHandler kNoFailure = [] {
     FAIL("a port failed: ", PendingError());
     return false;
@@ -151,7 +165,9 @@ TEST_CASE("a port's monitor and protocol may come from the user table") {
             CHECK_MESSAGE(ListContainsNoCase(maker.PortValues(port), value), port << " " << value);
         }
 
-        CHECK(CPortSteps().DeleteScenarioPorts(Load("[DeletePort.1]\nMonitor=$MON$\n").deletePorts).size() == 3);
+        CHECK(CPortSteps()
+                  .DeleteScenarioPorts(Load("[DeletePort.1]\nMonitor=$MON$\n").deletePorts, kNoDeletionError)
+                  .size() == 3);
         CHECK(maker.Ports().empty());
     });
 }
@@ -247,9 +263,10 @@ TEST_CASE("without the port library no port is made or deleted") {
     CHECK(names == Strings{"", "", "3"});
     CHECK((records.ports[0].done && records.ports[1].done && !records.ports[2].done));
 
-    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
+    DeletionErrors errors;
+    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts, errors.Handler()).empty());
     // Also the ports of a monitor, which without the library cannot be known to be a supported one.
-    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P,Win2k Monitor' 10#0");
+    CHECK(errors.reported == Strings{"The port could not be deleted. 'Win2k,P,Win2k Monitor' 10#0"});
     CHECK_FALSE(records.deletePorts[0].done);
 }
 
@@ -265,18 +282,25 @@ TEST_CASE("ports are deleted by monitor or by name, once, and past those that re
             "[DeletePort.4]\nMonitor=Other\nPortName=Named\n[DeletePort.5]\nPortName=Kept\nDone=TRUE\n");
         const MessageCollector messages;
         CPortSteps steps;
-        CHECK(steps.DeleteScenarioPorts(records.deletePorts) == Strings{"A", "C", "Named"});
-        CHECK(PendingError() == "The port is in use and was not deleted. 'Busy' ");
+        DeletionErrors errors;
+        CHECK(steps.DeleteScenarioPorts(records.deletePorts, errors.Handler()) == Strings{"A", "C", "Named"});
+        CHECK(errors.reported == Strings{"The port is in use and was not deleted. 'Busy'"});
         CHECK(other.Ports() == Strings{"Kept"});
         CHECK(SpoolerHasPort("FILE:"));
 
         maker.PutPort("New");
-        CHECK(steps.DeleteScenarioPorts(records.deletePorts).empty());
+        CHECK(steps.DeleteScenarioPorts(records.deletePorts, kNoDeletionError).empty());
         CHECK(maker.Ports() == Strings{"Busy", "New"});
         CHECK(messages.Texts() == Strings{"Before", "After"});
 
+        // One step with a port in use and one that cannot go reports both.
         other.FailWith(ERROR_ACCESS_DENIED);
-        CHECK(steps.DeleteScenarioPorts(Load("[DeletePort.1]\nPortName=Kept").deletePorts).empty());
-        CHECK(PendingError() == "The port could not be deleted. 'Kept' 11#5");
+        DeletionErrors both;
+        CHECK(steps
+                  .DeleteScenarioPorts(Load("[DeletePort.1]\nPortName=Kept\n[DeletePort.2]\nPortName=busy").deletePorts,
+                                       both.Handler())
+                  .empty());
+        CHECK(both.reported ==
+              Strings{"The port is in use and was not deleted. 'busy'", "The port could not be deleted. 'Kept' 11#5"});
     });
 }

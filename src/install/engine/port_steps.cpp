@@ -178,7 +178,7 @@ std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
 }
 
 /// Records the error for the pending entries, by the monitors or ports that they name.
-void RefuseDeletion(std::span<const DeletePortEntry> entries) {
+void RefuseDeletion(std::span<const DeletePortEntry> entries, const DeletionErrorHandler& report) {
     std::vector<std::string> named;
     for (const DeletePortEntry& entry : entries) {
         if (entry.done) continue;
@@ -192,6 +192,7 @@ void RefuseDeletion(std::span<const DeletePortEntry> entries) {
     if (named.empty()) return;
     GetErrorRecord().SetError(Error::DeletePort, Join(named, ","));
     GetErrorRecord().SetErrorDetail(kDeleteLibraryPlace, 0);
+    report(true);
 }
 
 }  // namespace
@@ -274,12 +275,14 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
     return result;
 }
 
-std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
+std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries,
+                                                         const DeletionErrorHandler& report) {
     if (!Library().IsLoaded()) {
-        RefuseDeletion(entries);
+        RefuseDeletion(entries, report);
         return {};
     }
     std::vector<std::string> deleted, inUse, failed;
+    int lastFailure = ERROR_SUCCESS;
     for (DeletePortEntry& entry : entries) {
         if (entry.done) continue;
         ShowInfoMessage(ExpandForSection(entry.startMessage, entry.section));
@@ -288,15 +291,23 @@ std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEnt
                 case ERROR_SUCCESS: deleted.push_back(name); break;
                 case ERROR_BUSY: inUse.push_back(name); break;
                 case ERROR_INVALID_PARAMETER: break;  // There is no such port.
-                default: failed.push_back(name); GetErrorRecord().SetErrorDetail(kDeletePlace, result);
+                default: failed.push_back(name); lastFailure = result;
             }
         }
         // A continued run would otherwise delete the ports that this one goes on to make.
         entry.done = true;
         ShowInfoMessage(ExpandForSection(entry.endMessage, entry.section));
     }
-    if (!inUse.empty()) GetErrorRecord().SetError(Error::UsingPort, Join(inUse, ","));
-    if (!failed.empty()) GetErrorRecord().SetError(Error::DeletePort, Join(failed, ","));
+    // The error record keeps one error, and each list is news of its own.
+    if (!inUse.empty()) {
+        GetErrorRecord().SetError(Error::UsingPort, Join(inUse, ","));
+        report(false);
+    }
+    if (!failed.empty()) {
+        GetErrorRecord().SetError(Error::DeletePort, Join(failed, ","));
+        GetErrorRecord().SetErrorDetail(kDeletePlace, lastFailure);
+        report(true);
+    }
     return deleted;
 }
 

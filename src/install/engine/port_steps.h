@@ -31,6 +31,9 @@ struct PortPassResult {
 using PortFailureHandler = std::function<bool()>;
 /// True once the run is cancelled.
 using CancelQuery = std::function<bool()>;
+/// Called for each error that a deletion puts in the error record, before the next one replaces it. `withDetail` is
+/// false for an error whose detail is not its own.
+using DeletionErrorHandler = std::function<void(bool withDetail)>;
 
 /// Creates and deletes the ports that a scenario names. Records that are done are left out, the others are marked
 /// done, and their start and end messages are shown. What goes wrong is put in the error record.
@@ -50,8 +53,10 @@ public:
     [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,
                                                       const CancelQuery& cancelled = {});
 
-    /// Goes on after a port that cannot be deleted. Returns the names of those that were, for `WriteLogDeletePort`.
-    std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries);
+    /// Goes on after a port that cannot be deleted. The ports in use and those that fail otherwise are each one error
+    /// for `report`. Returns the names of the ports that were deleted, for `WriteLogDeletePort`.
+    std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries,
+                                                 const DeletionErrorHandler& report);
 
     /// Removes a request that was left for this monitor.
     void EngineDeleteRegPort(const std::string& monitor);

@@ -114,10 +114,12 @@ void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
 }
 
 void CScenarioInstaller::RunPortDeletion() {
-    OpenInstallLog().WriteLogDeletePort(ports_.DeleteScenarioPorts(Records().deletePorts));
-    if (GetErrorRecord().GetErrorMessage().empty()) return;
-    OpenInstallLog().WriteLogPendingError(true);
-    GetAppContext().SetWarningFlag();
+    // The run goes on without asking, and the record says that not all was done.
+    const auto report = [](bool withDetail) {
+        OpenInstallLog().WriteLogPendingError(withDetail);
+        GetAppContext().SetPassedFailure();
+    };
+    OpenInstallLog().WriteLogDeletePort(ports_.DeleteScenarioPorts(Records().deletePorts, report));
 }
 
 bool CScenarioInstaller::OnPortFailure() {

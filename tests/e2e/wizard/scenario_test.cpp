@@ -209,6 +209,24 @@ TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
 }
 
+TEST_CASE("a delete step logs both the ports in use and those that cannot go, and the record says NG") {
+    const Image image;
+    const PortMonitor maker("Maker"), stuck("Stuck");
+    maker.PutPort("busy:");
+    stuck.PutPort("stuck:");
+    stuck.FailWith(ERROR_ACCESS_DENIED);
+    AddTestPrinter("Printer", "busy:");
+    const Process wizard =
+        StartRun(image, "LogSummary=ON\n[DeletePort.1]\nPortName=busy:\n[DeletePort.2]\nPortName=stuck:\n" + App("A"));
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"A"});
+    CHECK_MESSAGE(Contains(LogText(),
+                           "|The port is in use and was not deleted. 'busy:'||"
+                           "The port could not be deleted. 'stuck:'|    Error code=11#5||"),
+                  LogText());
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+}
+
 TEST_CASE("a result page that may close by itself stays when there is news") {
     const struct {
         const char* language;
