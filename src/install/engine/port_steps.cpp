@@ -29,7 +29,10 @@ constexpr char kRawPortNumber[] = "9100";
 
 enum class PortOutcome {
     Made,
+    /// The port was there before, or the system prints without one.
     NotNeeded,
+    /// The record is not for this system.
+    Skipped,
     Failed,
     /// The run was cancelled before the port was started; the record is as it was.
     Cancelled,
@@ -55,11 +58,18 @@ bool IsLocalPort(const PortEntry& port) {
            !EqualsNoCase(port.monitor, kPortTypeSystem);
 }
 
-std::string LocalPortName(const std::string& wanted) {
-    if (wanted.empty()) return PickLocalPortName();
-    if (EqualsNoCase(wanted, "LPT")) return PickLptPortName();
-    if (EqualsNoCase(wanted, "COM")) return PickComPortName();
+std::string LocalPortName(const std::string& wanted, const std::vector<std::string>& ports) {
+    if (wanted.empty()) return PickLocalPortName(ports);
+    if (EqualsNoCase(wanted, "LPT")) return PickLptPortName(ports);
+    if (EqualsNoCase(wanted, "COM")) return PickComPortName(ports);
     return wanted;
+}
+
+/// Records the error of a port that cannot be made.
+std::nullopt_t FailPort(const std::string& parameter, int place, int code) {
+    GetErrorRecord().SetError(Error::Port, parameter);
+    GetErrorRecord().SetErrorDetail(place, code);
+    return std::nullopt;
 }
 
 bool IsHandedOver(const PortEntry& port, std::string_view protocol) {
@@ -112,13 +122,17 @@ std::optional<Request> RequestFor(const PortEntry& port) {
     return request;
 }
 
+/// The name of a local port, which the run does not make but only uses; nothing, with the error recorded, when
+/// the spooler does not list it.
+std::optional<std::string> UseLocalPort(const PortEntry& port, const std::vector<std::string>& ports) {
+    std::string name = LocalPortName(port.portName, ports);
+    if (ListContainsNoCase(ports, name)) return name;
+    return FailPort(name, kCreatePlace, kPortNotCreated);
+}
+
 /// The name of the new port; nothing, with the error recorded, when it cannot be made.
 std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const PortEntry& port) {
-    const auto fail = [&](int place, int code) {
-        GetErrorRecord().SetError(Error::Port, port.portAddress);
-        GetErrorRecord().SetErrorDetail(place, code);
-        return std::nullopt;
-    };
+    const auto fail = [&](int place, int code) { return FailPort(port.portAddress, place, code); };
     if (IsHandedOver(port, kProtocolIpp) && !HasReadableCredentials(port)) return fail(kCredentialPlace, 0);
     const std::optional<Request> request = RequestFor(port);
     if (!request) return fail(kCreatePlace, ERROR_INSUFFICIENT_BUFFER);
@@ -129,28 +143,30 @@ std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const 
 
 /// The name by which the log gives a port that was not made.
 std::string RequestedName(const PortEntry& values) {
-    return values.portName.empty() ? values.portAddress : values.portName;
-}
-
-bool IsForOtherSystems(const PortEntry& values) {
-    return !values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs);
+    if (!values.portName.empty()) return values.portName;
+    // A local port that the system picks has neither.
+    return values.portAddress.empty() ? values.section : values.portAddress;
 }
 
 /// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
 /// record's, expanded. Without a library, each port that this system needs fails.
 PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values,
                        const CancelQuery& cancelled) {
-    if (IsForOtherSystems(values)) {
+    if (IsPortForOtherSystems(port)) {
         port.portName = values.portAddress;
-        return PortOutcome::NotNeeded;
+        return PortOutcome::Skipped;
     }
 
     std::optional<std::string> name;
+    bool existed = false;
     if (library.IsLoaded()) {
         ShowInfoMessage(values.startMessage);
         // The page's Cancel works while the message is open.
         if (cancelled && cancelled()) return PortOutcome::Cancelled;
-        name = IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+        // The library gives an existing port of the asked name as its answer, and the log lists only new ports.
+        const std::vector<std::string> before = EnumPrinterPorts();
+        name = IsLocalPort(values) ? UseLocalPort(values, before) : CreateNetworkPort(library, values);
+        existed = name && ListContainsNoCase(before, *name);
     }
     // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
     port.portName = name.value_or("");
@@ -161,7 +177,7 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     // Windows 9x prints to a share without having a port for it.
     const bool isShareOn9x =
         EqualsNoCase(values.printProtocol, kProtocolUnc) && GetOsVersionInfo().GetOsKind() == OsKind::Win9x;
-    return isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
+    return existed || isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
 }
 
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
@@ -256,12 +272,13 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
         // A Cancel may have come while a maker's monitor made the port before.
         if (cancelled && cancelled()) goingOn = false;
         if (!goingOn) {
-            if (!IsForOtherSystems(values)) result.leftOut.push_back(RequestedName(values));
+            if (!IsPortForOtherSystems(*port)) result.leftOut.push_back(RequestedName(values));
             continue;
         }
         switch (CreatePort(Library(), *port, values, cancelled)) {
             case PortOutcome::Made: result.made.push_back(port->portName); break;
             case PortOutcome::NotNeeded: break;
+            case PortOutcome::Skipped: result.skipped.push_back(RequestedName(values)); break;
             case PortOutcome::Failed:
                 result.leftOut.push_back(RequestedName(values));
                 if (loaded) goingOn = goOn();

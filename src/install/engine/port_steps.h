@@ -19,12 +19,14 @@ bool HasSupportedPortMonitor();
 /// last those whose monitor is "TCPAUTO".
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports);
 
-/// What one pass over the ports did, for the log.
+/// What one pass over the ports did, for the log. A port that was there before is in no list.
 struct PortPassResult {
     /// The names of the ports that were made.
     std::vector<std::string> made;
     /// The ports that were not made, each by the name that was asked for, or else by its address.
     std::vector<std::string> leftOut;
+    /// The ports that are not for this system, named in the same way.
+    std::vector<std::string> skipped;
 };
 
 /// Called after a port that cannot be made, with its error in the error record. True goes on with the next port.

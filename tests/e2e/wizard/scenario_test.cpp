@@ -315,6 +315,36 @@ TEST_CASE("going on after a port that fails makes the rest, and hands the driver
     }
 }
 
+TEST_CASE("a local port that the spooler lacks is not created, one that it has is not added, one for others skipped") {
+    const Image image;
+    const auto port = [](const std::string& name, const std::string& keys) { return "[Port." + name + "]\n" + keys; };
+    const auto printer = [](const std::string& name, const std::string& portSection) {
+        return "[PrinterObject." + name + "]\nPrinterName=Laser " + name +
+               "\nDriverName=Driver\nPortSectionName=Port." + portSection + "\n";
+    };
+    const Process wizard =
+        StartRun(image, "ErrorOccuredMessage=ON\nLogSummary=ON\n" + Driver("Driver") +
+                            port("Lpt9", "PortName=LPT9:\n") + port("Lpt", "PortName=LPT\n") +
+                            port("Far", "PrintProtocol=UNC\nPortAddress=\\\\server\\far\nSupportOS=Win95\n") +
+                            printer("P1", "Lpt9") + printer("P2", "Lpt") + printer("P3", "Far"));
+    WaitForMessageBox("go on?").PressAndClose(IDYES);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"Driver"});
+    CHECK(ReadIniSectionNames("C:\\input.ini") ==
+          Strings{"Generic", "Install.Driver_0", "Port.Lpt", "PrinterObject.P2_0"});
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Lpt", "PortName") == "LPT1:");
+    const std::string log = LogText();
+    for (const char* text : {"The port could not be created. 'LPT9:'|    Error code=27#1003||",
+                             "These ports were not created:|    LPT9:||",
+                             "These ports are not for this system and were skipped:|    \\\\server\\far||",
+                             "because their ports were not created:|    Laser P1|    Laser P3||"}) {
+        CHECK_MESSAGE(Contains(log, text), log);
+    }
+    CHECK_FALSE(Contains(log, "These ports were added"));
+    CHECK_FALSE(SpoolerHasPort("\\\\server\\far"));
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+}
+
 TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
     const Image image;
     const PortMonitor monitor("Veltis Portvane");
