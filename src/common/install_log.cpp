@@ -212,6 +212,10 @@ void CInstallLog::WriteLogLeftOutPort(std::span<const std::string> portNames) co
     if (!portNames.empty()) WriteList(IDS_LOG_LEFTOUTPORT_TITLE, portNames);
 }
 
+void CInstallLog::WriteLogSkippedPort(std::span<const std::string> portNames) const {
+    if (!portNames.empty()) WriteList(IDS_LOG_SKIPPEDPORT_TITLE, portNames);
+}
+
 void CInstallLog::WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const {
     if (!printerNames.empty()) WriteList(IDS_LOG_LEFTOUTPRINTER_TITLE, printerNames);
 }

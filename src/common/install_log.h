@@ -76,6 +76,8 @@ public:
     /// These four write nothing for an empty list.
     void WriteLogResultPort(std::span<const std::string> portNames) const;
     void WriteLogLeftOutPort(std::span<const std::string> portNames) const;
+    /// The ports that are not for this system.
+    void WriteLogSkippedPort(std::span<const std::string> portNames) const;
     void WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const;
     void WriteLogDeletePort(std::span<const std::string> portNames) const;
     void WriteLogExecuteDriverInstaller() const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 
 #include "base/text.h"
@@ -57,9 +58,13 @@ int KWDeleteRegPort(const char* monitor) {
 int KWGetPortMonitors(char** names, int* count) {
     if (!count) return ERROR_INVALID_PARAMETER;
     *count = 0;
-    return Guarded([&] {
+    return Guarded([&]() -> int {
         // After an incomplete section the monitors before it are still given: they are the ones that KWAddPort uses.
         const SupportedMonitors supported = ReadSilentAddPortIni();
+        if (names &&
+            !std::all_of(names, names + supported.monitors.size(), [](const char* name) { return name != nullptr; })) {
+            return ERROR_INVALID_PARAMETER;
+        }
         for (const SupportedMonitor& monitor : supported.monitors) {
             if (names && !SetFieldText({names[*count], kMonitorNameSize}, monitor.name)) return kPortIniIncomplete;
             ++*count;

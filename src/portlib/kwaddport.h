@@ -106,7 +106,8 @@ int KWAddUNCPort(const PortRequestBlock* request, char* portName);
 /// Removes a request that was left for a monitor. Returns the status of opening the monitor's registry key.
 int KWDeleteRegPort(const char* monitor);
 /// The monitors that "kw.ini" lists, installed or not. Ask for the count with `names` null, then pass as many buffers.
-/// With an incomplete section (87) the count and names are those of the sections before it.
+/// With an incomplete section (87) the count and names are those of the sections before it. A buffer that is null
+/// gives 87 with the count 0 and nothing written.
 int KWGetPortMonitors(char** names, int* count);
 }
 

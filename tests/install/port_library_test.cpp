@@ -166,14 +166,16 @@ TEST_CASE("the first local port that exists is picked") {
 
 TEST_CASE("a port is deleted only when it exists and no printer uses it") {
     const PortMonitor maker("Maker");
-    for (const char* port : {"Free", "Stuck", "Used"}) maker.PutPort(port);
+    for (const char* port : {"Free", "Stuck", "Used", "Pooled"}) maker.PutPort(port);
     AddTestPrinter("Printer", "USED");
+    AddTestPrinter("Pool", "LPT1:,Pooled");
     CHECK(DeletePrinterPort("Unknown") == 87);
     CHECK(DeletePrinterPort("used") == 170);
+    CHECK(DeletePrinterPort("pooled") == 170);
     CHECK(DeletePrinterPort("FREE") == 0);
     maker.FailWith(ERROR_ACCESS_DENIED);
     CHECK(DeletePrinterPort("Stuck") == ERROR_ACCESS_DENIED);
-    CHECK(maker.Ports() == Strings{"Stuck", "Used"});
+    CHECK(maker.Ports() == Strings{"Pooled", "Stuck", "Used"});
 }
 
 TEST_CASE("the log's snapshot has the spooler's printers, ports and monitors") {

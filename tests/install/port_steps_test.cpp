@@ -9,6 +9,7 @@
 #include "common/environment.h"
 #include "common/error_record.h"
 #include "install/bindings/port_library.h"
+#include "install/bindings/spooler.h"
 #include "install/scenario/scenario_document.h"
 #include "message_collector.h"
 #include "support/port_monitor.h"
@@ -58,6 +59,20 @@ struct FailureAnswers {
     }
 };
 
+/// Keeps each error that a deletion reports, with its detail where it has one of its own.
+struct DeletionErrors {
+    Strings reported;
+
+    DeletionErrorHandler Handler() {
+        return [this](bool withDetail) {
+            reported.push_back(withDetail ? PendingError() : GetErrorRecord().GetErrorMessage());
+            GetErrorRecord().ClearErrorMessage();
+        };
+    }
+};
+
+const DeletionErrorHandler kNoDeletionError = [](bool) { FAIL("a port was not deleted: ", PendingError()); };
+
 const PortFailureHandler kNoFailure = [] {
     FAIL("a port failed: ", PendingError());
     return false;
@@ -91,6 +106,7 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
         const PortPassResult first = steps.CreateCollectedPorts(collected, kNoFailure);
         CHECK(first.made == Strings{"表Win2k", "KW_ipp", "KW_auto"});
         CHECK(first.leftOut.empty());
+        CHECK(first.skipped == Strings{"foreign"});
         CHECK(maker.Ports() == Strings{"KW_auto", "KW_ipp", "表Win2k"});
         CHECK(maker.PortValues("表Win2k") == Strings{"Address=raw", "ErrorCode=0",
                                                      "ModelName=", "NoCreateSameAddress=YES", "PortName=表Win2k",
@@ -99,8 +115,10 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
 
         maker.FailWith(ERROR_ALREADY_EXISTS);
         const PortPassResult second = steps.CreateScenarioPorts(records.ports, kNoFailure);
-        CHECK(second.made == Strings{"std@", "\\\\server\\share", "LPT1:", "FILE:"});
+        // LPT1: and FILE: were there before.
+        CHECK(second.made == Strings{"std@", "\\\\server\\share"});
         CHECK(second.leftOut.empty());
+        CHECK(second.skipped == Strings{"foreign"});
         CHECK(tcp.Ports() == Strings{"std@"});
         CHECK(SpoolerHasPort("\\\\server\\share"));
         CHECK(records.ports[5].portName == "foreign");
@@ -151,7 +169,9 @@ TEST_CASE("a port's monitor and protocol may come from the user table") {
             CHECK_MESSAGE(ListContainsNoCase(maker.PortValues(port), value), port << " " << value);
         }
 
-        CHECK(CPortSteps().DeleteScenarioPorts(Load("[DeletePort.1]\nMonitor=$MON$\n").deletePorts).size() == 3);
+        CHECK(CPortSteps()
+                  .DeleteScenarioPorts(Load("[DeletePort.1]\nMonitor=$MON$\n").deletePorts, kNoDeletionError)
+                  .size() == 3);
         CHECK(maker.Ports().empty());
     });
 }
@@ -162,7 +182,8 @@ TEST_CASE("a share that the user table names is listed as a made port where it i
         GetAppContext().SetUserTableCsvPath(PutFile(NewFolder() + "users.csv", "c,u,a,$P$\n@default@,,,UNC\n"));
         ScenarioRecords& records = Load(Port("", "$P$", "\\\\server\\share") + Port("", "", "local"));
         const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, kNoFailure);
-        CHECK(result.made == (version == "win98" ? Strings{"LPT1:"} : Strings{"\\\\server\\share", "LPT1:"}));
+        CHECK(result.made == (version == "win98" ? Strings{} : Strings{"\\\\server\\share"}));
+        CHECK(records.ports[1].portName == "LPT1:");
     });
 }
 
@@ -193,6 +214,37 @@ TEST_CASE("a port that fails is done, has no name and is left out") {
     });
 }
 
+TEST_CASE("a local port is used only where the spooler lists it, and is never one that was added") {
+    OnEachWindows({"win98", "winxp"}, [](const std::string&) {
+        StartRun();
+        const struct {
+            std::string name;
+            std::string used;
+            std::string error;
+        } cases[] = {
+            {"", "LPT1:", ""},
+            {"lpt", "LPT1:", ""},
+            {"lpt2:", "lpt2:", ""},
+            {"LPT9:", "", "The port could not be created. 'LPT9:' 27#1003"},
+            {"LTP1:", "", "The port could not be created. 'LTP1:' 27#1003"},
+        };
+        for (const auto& [name, used, error] : cases) {
+            CAPTURE(name);
+            ScenarioRecords& records = Load("[Port.Local]\nPortName=" + name + "\n");
+            GetErrorRecord().ClearErrorMessage();
+            FailureAnswers answers;
+            const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+            CHECK(result.made.empty());
+            CHECK(records.ports[0].portName == used);
+            CHECK(records.ports[0].done);
+            CHECK(answers.asked == (used.empty() ? 1 : 0));
+            CHECK(result.leftOut == (used.empty() ? Strings{name} : Strings{}));
+            CHECK(GetErrorRecord().GetErrorMessage() + (error.empty() ? "" : " " + GetErrorRecord().GetErrorDetail()) ==
+                  error);
+        }
+    });
+}
+
 // Both passes: the maker's monitor makes the first and the last, and the second has a password in the clear.
 TEST_CASE("after a port that fails, the others are made only when the user goes on, and each is listed") {
     WithMakerMonitor([](const PortMonitor&) {
@@ -208,7 +260,7 @@ TEST_CASE("after a port that fails, the others are made only when the user goes 
         } cases[] = {
             {true, true, {"KW_one", "KW_two"}, {"bad"}},
             {true, false, {"KW_one"}, {"bad", "two"}},
-            {false, true, {"\\\\server\\one", "LPT1:"}, {"bad"}},
+            {false, true, {"\\\\server\\one"}, {"bad"}},
             {false, false, {"\\\\server\\one"}, {"bad", "two"}},
         };
         for (const auto& row : cases) {
@@ -224,6 +276,8 @@ TEST_CASE("after a port that fails, the others are made only when the user goes 
             CHECK(result.made == row.made);
             CHECK(result.leftOut == row.leftOut);
             CHECK(records.ports[2].done == row.goOn);
+            // So that the next row makes them anew.
+            for (const std::string& port : result.made) REQUIRE(DeletePrinterPort(port) == 0);
         }
     });
 }
@@ -247,9 +301,10 @@ TEST_CASE("without the port library no port is made or deleted") {
     CHECK(names == Strings{"", "", "3"});
     CHECK((records.ports[0].done && records.ports[1].done && !records.ports[2].done));
 
-    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts).empty());
+    DeletionErrors errors;
+    CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts, errors.Handler()).empty());
     // Also the ports of a monitor, which without the library cannot be known to be a supported one.
-    CHECK(PendingError() == "The port could not be deleted. 'Win2k,P,Win2k Monitor' 10#0");
+    CHECK(errors.reported == Strings{"The port could not be deleted. 'Win2k,P,Win2k Monitor' 10#0"});
     CHECK_FALSE(records.deletePorts[0].done);
 }
 
@@ -265,18 +320,25 @@ TEST_CASE("ports are deleted by monitor or by name, once, and past those that re
             "[DeletePort.4]\nMonitor=Other\nPortName=Named\n[DeletePort.5]\nPortName=Kept\nDone=TRUE\n");
         const MessageCollector messages;
         CPortSteps steps;
-        CHECK(steps.DeleteScenarioPorts(records.deletePorts) == Strings{"A", "C", "Named"});
-        CHECK(PendingError() == "The port is in use and was not deleted. 'Busy' ");
+        DeletionErrors errors;
+        CHECK(steps.DeleteScenarioPorts(records.deletePorts, errors.Handler()) == Strings{"A", "C", "Named"});
+        CHECK(errors.reported == Strings{"The port is in use and was not deleted. 'Busy'"});
         CHECK(other.Ports() == Strings{"Kept"});
         CHECK(SpoolerHasPort("FILE:"));
 
         maker.PutPort("New");
-        CHECK(steps.DeleteScenarioPorts(records.deletePorts).empty());
+        CHECK(steps.DeleteScenarioPorts(records.deletePorts, kNoDeletionError).empty());
         CHECK(maker.Ports() == Strings{"Busy", "New"});
         CHECK(messages.Texts() == Strings{"Before", "After"});
 
+        // One step with a port in use and one that cannot go reports both.
         other.FailWith(ERROR_ACCESS_DENIED);
-        CHECK(steps.DeleteScenarioPorts(Load("[DeletePort.1]\nPortName=Kept").deletePorts).empty());
-        CHECK(PendingError() == "The port could not be deleted. 'Kept' 11#5");
+        DeletionErrors both;
+        CHECK(steps
+                  .DeleteScenarioPorts(Load("[DeletePort.1]\nPortName=Kept\n[DeletePort.2]\nPortName=busy").deletePorts,
+                                       both.Handler())
+                  .empty());
+        CHECK(both.reported ==
+              Strings{"The port is in use and was not deleted. 'busy'", "The port could not be deleted. 'Kept' 11#5"});
     });
 }

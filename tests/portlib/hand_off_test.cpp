@@ -84,6 +84,9 @@ TEST_CASE("KWGetPortMonitors gives the count and then the names, up to an incomp
             char* names[] = {buffers[0], buffers[1]};
             CHECK(library.GetPortMonitors(names, &count) == result);
             CHECK(Strings(names, names + count) == Strings{"Absent", "Maker"});
+            char* missing[] = {buffers[0], nullptr};
+            CHECK(library.GetPortMonitors(missing, &count) == ERROR_INVALID_PARAMETER);
+            CHECK(count == 0);
             // A monitor that is listed gets its ports.
             const std::string address = Format("%d", result);
             CHECK(library.AddPort(PortBlock("TCPF", address)) == "KW_" + address);

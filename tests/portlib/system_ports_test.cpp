@@ -103,6 +103,8 @@ TEST_CASE("a port is known in any letter case, as the spooler knows it") {
         };
         for (const auto& [answer, existing] : cases) CHECK(answer == existing);
         CHECK(tcp.Ports().empty());
+        // The maker's monitor was not asked: it would have refused the name, or moved the port to the new address.
+        CHECK(maker.PortValues("Office表").empty());
 
         // A monitor may list the new port in other letters than it was asked for.
         maker.UseOwnName("NEW表", /*told=*/false);

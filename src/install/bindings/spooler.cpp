@@ -106,7 +106,11 @@ int DeletePrinterPort(const std::string& name) {
     const auto isThisPort = [&](const std::string& other) { return EqualsNoCase(other, name); };
     const auto port = std::ranges::find_if(*ports, isThisPort, &PortInfo::name);
     if (port == ports->end()) return ERROR_INVALID_PARAMETER;
-    if (std::ranges::any_of(EnumLocalPrinters(), isThisPort, &PrinterInfoRecord::port)) return ERROR_BUSY;
+    // A printer that pools its jobs over several ports lists them all, separated by commas.
+    const auto usesThisPort = [&](const PrinterInfoRecord& printer) {
+        return ListContainsNoCase(SplitString(printer.port, ','), name);
+    };
+    if (std::ranges::any_of(EnumLocalPrinters(), usesThisPort)) return ERROR_BUSY;
     return DeletePortA(nullptr, nullptr, port->name.data()) ? ERROR_SUCCESS : LastErrorOrFailure();
 }
 

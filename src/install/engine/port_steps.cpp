@@ -27,7 +27,16 @@ constexpr int kCreatePlace = 27;
 
 constexpr char kRawPortNumber[] = "9100";
 
-enum class PortOutcome { Made, NotNeeded, Failed };
+enum class PortOutcome {
+    Made,
+    /// The port was there before, or the system prints without one.
+    NotNeeded,
+    /// The record is not for this system.
+    Skipped,
+    Failed,
+    /// The run was cancelled before the port was started; the record is as it was.
+    Cancelled,
+};
 
 /// A copy with all values expanded, as the run uses them.
 PortEntry Expanded(const PortEntry& port) {
@@ -49,11 +58,18 @@ bool IsLocalPort(const PortEntry& port) {
            !EqualsNoCase(port.monitor, kPortTypeSystem);
 }
 
-std::string LocalPortName(const std::string& wanted) {
-    if (wanted.empty()) return PickLocalPortName();
-    if (EqualsNoCase(wanted, "LPT")) return PickLptPortName();
-    if (EqualsNoCase(wanted, "COM")) return PickComPortName();
+std::string LocalPortName(const std::string& wanted, const std::vector<std::string>& ports) {
+    if (wanted.empty()) return PickLocalPortName(ports);
+    if (EqualsNoCase(wanted, "LPT")) return PickLptPortName(ports);
+    if (EqualsNoCase(wanted, "COM")) return PickComPortName(ports);
     return wanted;
+}
+
+/// Records the error of a port that cannot be made.
+std::nullopt_t FailPort(const std::string& parameter, int place, int code) {
+    GetErrorRecord().SetError(Error::Port, parameter);
+    GetErrorRecord().SetErrorDetail(place, code);
+    return std::nullopt;
 }
 
 bool IsHandedOver(const PortEntry& port, std::string_view protocol) {
@@ -106,13 +122,17 @@ std::optional<Request> RequestFor(const PortEntry& port) {
     return request;
 }
 
+/// The name of a local port, which the run does not make but only uses; nothing, with the error recorded, when
+/// the spooler does not list it.
+std::optional<std::string> UseLocalPort(const PortEntry& port, const std::vector<std::string>& ports) {
+    std::string name = LocalPortName(port.portName, ports);
+    if (ListContainsNoCase(ports, name)) return name;
+    return FailPort(name, kCreatePlace, kPortNotCreated);
+}
+
 /// The name of the new port; nothing, with the error recorded, when it cannot be made.
 std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const PortEntry& port) {
-    const auto fail = [&](int place, int code) {
-        GetErrorRecord().SetError(Error::Port, port.portAddress);
-        GetErrorRecord().SetErrorDetail(place, code);
-        return std::nullopt;
-    };
+    const auto fail = [&](int place, int code) { return FailPort(port.portAddress, place, code); };
     if (IsHandedOver(port, kProtocolIpp) && !HasReadableCredentials(port)) return fail(kCredentialPlace, 0);
     const std::optional<Request> request = RequestFor(port);
     if (!request) return fail(kCreatePlace, ERROR_INSUFFICIENT_BUFFER);
@@ -123,25 +143,30 @@ std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const 
 
 /// The name by which the log gives a port that was not made.
 std::string RequestedName(const PortEntry& values) {
-    return values.portName.empty() ? values.portAddress : values.portName;
-}
-
-bool IsForOtherSystems(const PortEntry& values) {
-    return !values.supportOs.empty() && !GetOsVersionInfo().IsCurrentOsInList(values.supportOs);
+    if (!values.portName.empty()) return values.portName;
+    // A local port that the system picks has neither.
+    return values.portAddress.empty() ? values.section : values.portAddress;
 }
 
 /// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
 /// record's, expanded. Without a library, each port that this system needs fails.
-PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values) {
-    if (IsForOtherSystems(values)) {
+PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values,
+                       const CancelQuery& cancelled) {
+    if (IsPortForOtherSystems(port)) {
         port.portName = values.portAddress;
-        return PortOutcome::NotNeeded;
+        return PortOutcome::Skipped;
     }
 
     std::optional<std::string> name;
+    bool existed = false;
     if (library.IsLoaded()) {
         ShowInfoMessage(values.startMessage);
-        name = IsLocalPort(values) ? LocalPortName(values.portName) : CreateNetworkPort(library, values);
+        // The page's Cancel works while the message is open.
+        if (cancelled && cancelled()) return PortOutcome::Cancelled;
+        // The library gives an existing port of the asked name as its answer, and the log lists only new ports.
+        const std::vector<std::string> before = EnumPrinterPorts();
+        name = IsLocalPort(values) ? UseLocalPort(values, before) : CreateNetworkPort(library, values);
+        existed = name && ListContainsNoCase(before, *name);
     }
     // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
     port.portName = name.value_or("");
@@ -152,7 +177,7 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     // Windows 9x prints to a share without having a port for it.
     const bool isShareOn9x =
         EqualsNoCase(values.printProtocol, kProtocolUnc) && GetOsVersionInfo().GetOsKind() == OsKind::Win9x;
-    return isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
+    return existed || isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
 }
 
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
@@ -169,7 +194,7 @@ std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
 }
 
 /// Records the error for the pending entries, by the monitors or ports that they name.
-void RefuseDeletion(std::span<const DeletePortEntry> entries) {
+void RefuseDeletion(std::span<const DeletePortEntry> entries, const DeletionErrorHandler& report) {
     std::vector<std::string> named;
     for (const DeletePortEntry& entry : entries) {
         if (entry.done) continue;
@@ -183,6 +208,7 @@ void RefuseDeletion(std::span<const DeletePortEntry> entries) {
     if (named.empty()) return;
     GetErrorRecord().SetError(Error::DeletePort, Join(named, ","));
     GetErrorRecord().SetErrorDetail(kDeleteLibraryPlace, 0);
+    report(true);
 }
 
 }  // namespace
@@ -222,13 +248,15 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
 CPortSteps::CPortSteps() = default;
 CPortSteps::~CPortSteps() = default;
 
-PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn) {
+PortPassResult CPortSteps::CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn,
+                                               const CancelQuery& cancelled) {
     std::vector<PortEntry*> all;
     for (PortEntry& port : ports) all.push_back(&port);
-    return CreateCollectedPorts(all, goOn);
+    return CreateCollectedPorts(all, goOn, cancelled);
 }
 
-PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn) {
+PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,
+                                                const CancelQuery& cancelled) {
     PortPassResult result;
     const bool loaded = Library().IsLoaded();
     bool goingOn = true;
@@ -241,28 +269,37 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
     for (PortEntry* port : ports) {
         if (port->done) continue;
         const PortEntry values = Expanded(*port);
+        // A Cancel may have come while a maker's monitor made the port before.
+        if (cancelled && cancelled()) goingOn = false;
         if (!goingOn) {
-            if (!IsForOtherSystems(values)) result.leftOut.push_back(RequestedName(values));
+            if (!IsPortForOtherSystems(*port)) result.leftOut.push_back(RequestedName(values));
             continue;
         }
-        switch (CreatePort(Library(), *port, values)) {
+        switch (CreatePort(Library(), *port, values, cancelled)) {
             case PortOutcome::Made: result.made.push_back(port->portName); break;
             case PortOutcome::NotNeeded: break;
+            case PortOutcome::Skipped: result.skipped.push_back(RequestedName(values)); break;
             case PortOutcome::Failed:
                 result.leftOut.push_back(RequestedName(values));
                 if (loaded) goingOn = goOn();
+                break;
+            case PortOutcome::Cancelled:
+                result.leftOut.push_back(RequestedName(values));
+                goingOn = false;
                 break;
         }
     }
     return result;
 }
 
-std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries) {
+std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEntry> entries,
+                                                         const DeletionErrorHandler& report) {
     if (!Library().IsLoaded()) {
-        RefuseDeletion(entries);
+        RefuseDeletion(entries, report);
         return {};
     }
     std::vector<std::string> deleted, inUse, failed;
+    int lastFailure = ERROR_SUCCESS;
     for (DeletePortEntry& entry : entries) {
         if (entry.done) continue;
         ShowInfoMessage(ExpandForSection(entry.startMessage, entry.section));
@@ -271,15 +308,23 @@ std::vector<std::string> CPortSteps::DeleteScenarioPorts(std::span<DeletePortEnt
                 case ERROR_SUCCESS: deleted.push_back(name); break;
                 case ERROR_BUSY: inUse.push_back(name); break;
                 case ERROR_INVALID_PARAMETER: break;  // There is no such port.
-                default: failed.push_back(name); GetErrorRecord().SetErrorDetail(kDeletePlace, result);
+                default: failed.push_back(name); lastFailure = result;
             }
         }
         // A continued run would otherwise delete the ports that this one goes on to make.
         entry.done = true;
         ShowInfoMessage(ExpandForSection(entry.endMessage, entry.section));
     }
-    if (!inUse.empty()) GetErrorRecord().SetError(Error::UsingPort, Join(inUse, ","));
-    if (!failed.empty()) GetErrorRecord().SetError(Error::DeletePort, Join(failed, ","));
+    // The error record keeps one error, and each list is news of its own.
+    if (!inUse.empty()) {
+        GetErrorRecord().SetError(Error::UsingPort, Join(inUse, ","));
+        report(false);
+    }
+    if (!failed.empty()) {
+        GetErrorRecord().SetError(Error::DeletePort, Join(failed, ","));
+        GetErrorRecord().SetErrorDetail(kDeletePlace, lastFailure);
+        report(true);
+    }
     return deleted;
 }
 

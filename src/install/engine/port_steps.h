@@ -19,16 +19,23 @@ bool HasSupportedPortMonitor();
 /// last those whose monitor is "TCPAUTO".
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports);
 
-/// What one pass over the ports did, for the log.
+/// What one pass over the ports did, for the log. A port that was there before is in no list.
 struct PortPassResult {
     /// The names of the ports that were made.
     std::vector<std::string> made;
     /// The ports that were not made, each by the name that was asked for, or else by its address.
     std::vector<std::string> leftOut;
+    /// The ports that are not for this system, named in the same way.
+    std::vector<std::string> skipped;
 };
 
 /// Called after a port that cannot be made, with its error in the error record. True goes on with the next port.
 using PortFailureHandler = std::function<bool()>;
+/// True once the run is cancelled.
+using CancelQuery = std::function<bool()>;
+/// Called for each error that a deletion puts in the error record, before the next one replaces it. `withDetail` is
+/// false for an error whose detail is not its own.
+using DeletionErrorHandler = std::function<void(bool withDetail)>;
 
 /// Creates and deletes the ports that a scenario names. Records that are done are left out, the others are marked
 /// done, and their start and end messages are shown. What goes wrong is put in the error record.
@@ -41,13 +48,17 @@ public:
 
     /// Each record gets the name of its port; one that fails gets an empty name. When `goOn` says no, the ports after
     /// it stay pending. Without the port library none is tried, and `goOn` is called once: when it says yes, each
-    /// port counts as one that fails.
-    [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn);
-    [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports,
-                                                      const PortFailureHandler& goOn);
+    /// port counts as one that fails. Once `cancelled` says yes, also while a port's start message is open, no
+    /// further port is started: the rest stay pending and are left out.
+    [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn,
+                                                     const CancelQuery& cancelled = {});
+    [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,
+                                                      const CancelQuery& cancelled = {});
 
-    /// Goes on after a port that cannot be deleted. Returns the names of those that were, for `WriteLogDeletePort`.
-    std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries);
+    /// Goes on after a port that cannot be deleted. The ports in use and those that fail otherwise are each one error
+    /// for `report`. Returns the names of the ports that were deleted, for `WriteLogDeletePort`.
+    std::vector<std::string> DeleteScenarioPorts(std::span<DeletePortEntry> entries,
+                                                 const DeletionErrorHandler& report);
 
     /// Removes a request that was left for this monitor.
     void EngineDeleteRegPort(const std::string& monitor);

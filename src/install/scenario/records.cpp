@@ -3,9 +3,20 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "common/os_version.h"
 #include "install/engine/install_list.h"
 
 namespace kw {
+
+bool IsPortForOtherSystems(const PortEntry& port) {
+    const std::string systems = ExpandForSection(port.supportOs, port.section);
+    return !systems.empty() && !GetOsVersionInfo().IsCurrentOsInList(systems);
+}
+
+bool HasNoPortHere(const PortEntry& port) {
+    // Such a port's record holds its address in place of a name.
+    return port.portName.empty() || IsPortForOtherSystems(port);
+}
 
 void ScenarioRecords::ClearScenarioLists() {
     *this = {.deletePorts = std::move(deletePorts), .passThroughs = std::move(passThroughs)};
@@ -34,7 +45,7 @@ const PortEntry* ScenarioRecords::FindPortOf(const PrinterObjectEntry& printer) 
 
 bool ScenarioRecords::LacksPort(const PrinterObjectEntry& printer) const {
     const PortEntry* port = FindPortOf(printer);
-    return port && port->portName.empty();
+    return port && HasNoPortHere(*port);
 }
 
 std::vector<LoggedSelection> ScenarioRecords::SelectedPrinters() const {

@@ -108,6 +108,11 @@ struct PortEntry {
     std::string portNumber;
 };
 
+/// True when the port's `SupportOS` leaves out the running system, so that no port is made for it here.
+bool IsPortForOtherSystems(const PortEntry& port);
+/// True when the run has no port for the record: one that could not be made, or one for other systems.
+bool HasNoPortHere(const PortEntry& port);
+
 struct UninstallEntry {
     std::string section;
     bool done = false;
@@ -159,8 +164,8 @@ struct ScenarioRecords {
 
     /// The Port. record of the printer; none when the scenario has no such section.
     const PortEntry* FindPortOf(const PrinterObjectEntry& printer) const;
-    /// True when the printer's port has no name, as a port that could not be made has. The driver installer is not
-    /// handed such a printer.
+    /// True when the printer's port has no name, as a port that could not be made has, or is not for this system.
+    /// The driver installer is not handed such a printer.
     bool LacksPort(const PrinterObjectEntry& printer) const;
     /// For `WriteLogSelectPrinter`: the printers whose ports are still to be made.
     std::vector<LoggedSelection> SelectedPrinters() const;

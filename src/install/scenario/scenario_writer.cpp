@@ -153,7 +153,7 @@ void WriteInstallSections(NewFile& file, const ScenarioRecords& records) {
 void WritePortSections(NewFile& file, const ScenarioRecords& records) {
     for (const PortEntry& port : records.ports) {
         const auto usesIt = [&](const auto& printer) { return records.FindPortOf(printer) == &port; };
-        if (!port.portName.empty() && std::ranges::any_of(records.printerObjects, usesIt)) {
+        if (!HasNoPortHere(port) && std::ranges::any_of(records.printerObjects, usesIt)) {
             file.WriteKeys(WithExpandedAddress(port), kPortAddressKeys);
         }
     }

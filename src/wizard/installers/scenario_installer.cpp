@@ -104,20 +104,24 @@ void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
     const auto goOn = [this] { return OnPortFailure() && !IsCancelPending(); };
     PortPassResult result;
     if (pass == ScenarioPass::Ports) {
-        result = ports_.CreateScenarioPorts(Records().ports, goOn);
+        result = ports_.CreateScenarioPorts(Records().ports, goOn, IsCancelPending);
     } else if (HasSupportedPortMonitor()) {
         const std::vector<PortEntry*> ports = CollectMonitorPorts(Records().ports);
-        if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn);
+        if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn, IsCancelPending);
     }
     OpenInstallLog().WriteLogResultPort(result.made);
     OpenInstallLog().WriteLogLeftOutPort(result.leftOut);
+    // The pass over all ports meets each of them, also those that the monitors' pass skipped.
+    if (pass == ScenarioPass::Ports) OpenInstallLog().WriteLogSkippedPort(result.skipped);
 }
 
 void CScenarioInstaller::RunPortDeletion() {
-    OpenInstallLog().WriteLogDeletePort(ports_.DeleteScenarioPorts(Records().deletePorts));
-    if (GetErrorRecord().GetErrorMessage().empty()) return;
-    OpenInstallLog().WriteLogPendingError(true);
-    GetAppContext().SetWarningFlag();
+    // The run goes on without asking, and the record says that not all was done.
+    const auto report = [](bool withDetail) {
+        OpenInstallLog().WriteLogPendingError(withDetail);
+        GetAppContext().SetPassedFailure();
+    };
+    OpenInstallLog().WriteLogDeletePort(ports_.DeleteScenarioPorts(Records().deletePorts, report));
 }
 
 bool CScenarioInstaller::OnPortFailure() {

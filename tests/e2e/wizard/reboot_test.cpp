@@ -1,3 +1,7 @@
+#include <windows.h>
+
+#include <winspool.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -13,6 +17,7 @@
 #include "e2e/wizard/image.h"
 #include "support/fake_account.h"
 #include "support/fake_message_box.h"
+#include "support/port_monitor.h"
 #include "wizard/app/main_frame.h"
 
 using namespace kw;
@@ -86,13 +91,15 @@ void FinishContinuation() {
 }  // namespace
 
 TEST_CASE("a run goes on after each reboot, and every item runs once") {
+    constexpr char kShare[] = "\\\\server\\queue";
     const Image image;
     PutFile(image.Kitwrt() + "KW.INI", "[SilentInstall]\nForceReboot=ON\nLastComponent=Last\n");
     const std::string action = "/action \"..\\APP\\Setup.exe Action /record " + std::string(kCallsFile) + "\"";
     image.PutScenario("LogSummary=ON\n" + App("First", action + " /report 10000 0") + App("Second") + App("Last") +
                       "[Uninstall.Old]\nComponentName=Old\nSetup=..\\APP\\Setup.exe Old /record C:\\calls.txt "
                       "%INPUTFILE% %INSTMSGPARAM%\n" +
-                      Driver("Driver", "/report 20000 0") + "[Port.Local]\nPortName=LPT2:\n");
+                      Driver("Driver", "/report 20000 0") + "[Port.Share]\nPrintProtocol=UNC\nPortAddress=" + kShare +
+                      "\n");
     const Process first = image.Launch();
     AgreeToLicense();
     const DialogDriver notice = WaitForMessageBox(kRebootNotice);
@@ -105,6 +112,8 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     const DialogDriver secondNotice = WaitForMessageBox(kRebootNotice);
     const Process second(secondNotice.ProcessId());
     CHECK(Calls() == Strings{"First", "Action", "Second", "Driver"});
+    // A run that made the port again would bring it back.
+    REQUIRE(DeletePortA(nullptr, nullptr, std::string(kShare).data()));
     secondNotice.PressAndClose(IDOK);
     second.WaitForExit();
 
@@ -112,8 +121,9 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     CHECK(Calls() == Strings{"First", "Action", "Second", "Driver", "Last"});
     const std::string log = LogText();
     CHECK_MESSAGE((CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 &&
-                   CountOf(log, "is complete") == 1 && CountOf(log, "LPT2:") == 1),
+                   CountOf(log, "is complete") == 1 && CountOf(log, kShare) == 1),
                   log);
+    CHECK_FALSE(SpoolerHasPort(kShare));
     const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
     REQUIRE(summary.size() == 2);
     CHECK(Contains(log, "Created: " + SplitExactly(summary[1], ',').at(0) + "|"));

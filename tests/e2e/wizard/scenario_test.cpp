@@ -210,6 +210,24 @@ TEST_CASE("going on after each kind of failure ends with 0, a warning and NG") {
     CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
 }
 
+TEST_CASE("a delete step logs both the ports in use and those that cannot go, and the record says NG") {
+    const Image image;
+    const PortMonitor maker("Maker"), stuck("Stuck");
+    maker.PutPort("busy:");
+    stuck.PutPort("stuck:");
+    stuck.FailWith(ERROR_ACCESS_DENIED);
+    AddTestPrinter("Printer", "busy:");
+    const Process wizard =
+        StartRun(image, "LogSummary=ON\n[DeletePort.1]\nPortName=busy:\n[DeletePort.2]\nPortName=stuck:\n" + App("A"));
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"A"});
+    CHECK_MESSAGE(Contains(LogText(),
+                           "|The port is in use and was not deleted. 'busy:'||"
+                           "The port could not be deleted. 'stuck:'|    Error code=11#5||"),
+                  LogText());
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+}
+
 TEST_CASE("a result page that may close by itself stays when there is news") {
     const struct {
         const char* language;
@@ -299,6 +317,36 @@ TEST_CASE("going on after a port that fails makes the rest, and hands the driver
     }
 }
 
+TEST_CASE("a local port that the spooler lacks is not created, one that it has is not added, one for others skipped") {
+    const Image image;
+    const auto port = [](const std::string& name, const std::string& keys) { return "[Port." + name + "]\n" + keys; };
+    const auto printer = [](const std::string& name, const std::string& portSection) {
+        return "[PrinterObject." + name + "]\nPrinterName=Laser " + name +
+               "\nDriverName=Driver\nPortSectionName=Port." + portSection + "\n";
+    };
+    const Process wizard =
+        StartRun(image, "ErrorOccuredMessage=ON\nLogSummary=ON\n" + Driver("Driver") +
+                            port("Lpt9", "PortName=LPT9:\n") + port("Lpt", "PortName=LPT\n") +
+                            port("Far", "PrintProtocol=UNC\nPortAddress=\\\\server\\far\nSupportOS=Win95\n") +
+                            printer("P1", "Lpt9") + printer("P2", "Lpt") + printer("P3", "Far"));
+    WaitForMessageBox("go on?").PressAndClose(IDYES);
+    CHECK(Finish(wizard) == 0);
+    CHECK(Calls() == Strings{"Driver"});
+    CHECK(ReadIniSectionNames("C:\\input.ini") ==
+          Strings{"Generic", "Install.Driver_0", "Port.Lpt", "PrinterObject.P2_0"});
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Lpt", "PortName") == "LPT1:");
+    const std::string log = LogText();
+    for (const char* text : {"The port could not be created. 'LPT9:'|    Error code=27#1003||",
+                             "These ports were not created:|    LPT9:||",
+                             "These ports are not for this system and were skipped:|    \\\\server\\far||",
+                             "because their ports were not created:|    Laser P1|    Laser P3||"}) {
+        CHECK_MESSAGE(Contains(log, text), log);
+    }
+    CHECK_FALSE(Contains(log, "These ports were added"));
+    CHECK_FALSE(SpoolerHasPort("\\\\server\\far"));
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+}
+
 TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
     const Image image;
     const PortMonitor monitor("Veltis Portvane");
@@ -373,6 +421,53 @@ TEST_CASE("a cancel while an item's start message is open keeps the item from st
     message.PressAndClose(IDOK);
     CHECK(Finish(wizard) == 1223);
     CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("a cancel while a port's start message is open or a monitor makes a port starts no further port") {
+    const std::string share = "[Port.Share]\nPrintProtocol=UNC\nPortAddress=\\\\server\\queue\n";
+    const auto monitorPort = [](const std::string& address, const std::string& more = "") {
+        return "[Port." + address + "]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=" + address + "\n" +
+               more;
+    };
+    const struct {
+        bool whileMonitorWorks;
+        std::string ports;
+        Strings madeByMonitor;
+        const char* listed;
+    } cases[] = {
+        {false,
+         monitorPort("m1", "StartMessage=Before m1\n") + monitorPort("m2") + share,
+         {},
+         "These ports were not created:|    m1|    m2||"},
+        {true,
+         monitorPort("m1") + monitorPort("m2") + share,
+         {"KW_m1"},
+         "These ports were added:|    KW_m1||These ports were not created:|    m2||"},
+    };
+    for (const auto& row : cases) {
+        CAPTURE(row.whileMonitorWorks);
+        const Image image;
+        const PortMonitor monitor("Veltis Portvane");
+        // Cancel opens with the first program, here an action after a reboot, which runs before the ports.
+        PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() + "[SilentInstall]\nForceReboot=ON\n");
+        if (row.whileMonitorWorks) monitor.Hold(true);
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        const Process wizard = StartRun(image, "LogSummary=ON\n" + App("RunOnce") + row.ports);
+        if (row.whileMonitorWorks) {
+            REQUIRE(WaitUntil([&] { return !monitor.PendingRequest().empty(); }));
+            AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
+            monitor.Hold(false);
+        } else {
+            const DialogDriver message = WaitForMessageBox("Before m1");
+            AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
+            message.PressAndClose(IDOK);
+        }
+        CHECK(Finish(wizard) == 1223);
+        CHECK(monitor.Ports() == row.madeByMonitor);
+        CHECK_FALSE(SpoolerHasPort("\\\\server\\queue"));
+        CHECK_MESSAGE(Contains(LogText(), row.listed), LogText());
+        CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+    }
 }
 
 TEST_CASE("a cancel that is confirmed behind an item's end message wins over the item's reboot") {
