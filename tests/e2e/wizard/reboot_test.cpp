@@ -459,8 +459,8 @@ TEST_CASE("after-reboot actions run only in the continuation of the run that lef
     first.WaitForExit();
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"A", "C", "D"});
-    const std::string log = LogText();
-    CHECK_MESSAGE(Contains(log, "left for after a restart were removed unrun:|    " + action + "||"), log);
+    const std::string laterLog = LogText();
+    CHECK_MESSAGE(Contains(laterLog, "left for after a restart were removed unrun:|    " + action + "||"), laterLog);
 }
 
 TEST_CASE("a run whose log had to move goes on after the reboot in the log it moved to") {
