@@ -53,6 +53,7 @@ void ChooseDisplayLanguage() {
 void EndContinuedRun() {
     DeleteRunValue(kContinuationValue);
     DeleteAuthority();
+    DeleteContinuationMark();
 }
 
 LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::string& folder) {

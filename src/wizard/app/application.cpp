@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "base/profile.h"
 #include "common/app_context.h"
 #include "common/command_line.h"
 #include "common/error_record.h"
@@ -47,15 +46,13 @@ bool CheckDisplayAndOs() {
     return true;
 }
 
-/// A continued run goes on in the log of its first part, under that part's header and start time.
+/// A continued run goes on in the log of its first part, under that part's header.
 void StartLog() {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
     const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
     if (continued) {
         log.WriteLogRefusal();
-        context.SetRunStartTime(
-            ReadProfileValue(MakeFullPath(context.GetScenarioPath()), "Generic", "Time").value_or(""));
     } else {
         log.WriteLogHeader(QuerySpoolerSnapshot);
         // Only now, past the single-instance check: a run that is still going owns its file.
@@ -115,9 +112,13 @@ bool CKitwrightApp::InitChecks() {
     // it a moment. Any other holder is an install that runs, and this one must not run beside it.
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
-    const bool passed = ClaimSingleInstance(instanceMutex_, patience) && CheckDisplayAndOs();
-    if (!passed) context.SetExitCode(ExitCode::Failed);
-    return passed;
+    const bool alone = ClaimSingleInstance(instanceMutex_, patience);
+    if (alone && CheckDisplayAndOs()) return true;
+    context.SetExitCode(ExitCode::Failed);
+    if (context.GetRunFlags().continued) {
+        PostponeContinuedRun(alone ? GetErrorRecord().GetErrorMessage() : GetMessageText(IDS_LOG_KEY_OTHERINSTALL));
+    }
+    return false;
 }
 
 int CKitwrightApp::ExitInstance() {

@@ -2,6 +2,7 @@
 
 #include "base/singleton.h"
 #include "common/clean_up.h"
+#include "common/error_record.h"
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/run_process.h"
@@ -27,10 +28,11 @@ void CScenarioStep::Start() {
         if (!end) continue;
         // Done means that an instance under the other account has taken over, and it needs the image and the
         // registration.
-        if (end != ExitCode::Done) {
-            EndContinuation();
-            LaunchWipewell(WipeMode::Now);
-        }
+        if (end == ExitCode::Done) return CloseMainWindow(*end);
+        EndContinuation();
+        LaunchWipewell(WipeMode::Now);
+        // Its first part has a log and perhaps a summary line, and they must not end without this one.
+        if (GetAppContext().GetRunFlags().continued) return EndContinuedRunAtStart(*end);
         return CloseMainWindow(*end);
     }
     EndContinuation();
@@ -55,6 +57,7 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
     }
     if (context.GetAuthority().user.empty()) {
         if (AskAppQuestion(context.GetMainWindow(), IDS_INFO_NOUSER)) return {};
+        NoteAnsweredNo(IDS_INFO_NOUSER);
         return ExitCode::Cancelled;
     }
     switch (RelaunchAs(context.GetAuthority())) {
@@ -67,6 +70,8 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
 std::optional<ExitCode> CScenarioStep::RequireAdministrator() {
     if (GetAppContext().GetUserIsAdmin()) return {};
     ShowAppMessage(GetAppContext().GetMainWindow(), IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
+    // For the log; the user has seen it.
+    GetErrorRecord().SetErrorText(GetMessageText(IDS_INFO_NOTADMIN_STOP));
     return ExitCode::Failed;
 }
 

@@ -40,7 +40,28 @@ void RebootToContinue() {
     frame.AllowClose();
 }
 
+/// The error code of a continued run that ends at its start gives the start-up as its place, with the exit code.
+void NoteContinuedRunEnd(ExitCode code) {
+    GetErrorRecord().SetErrorDetail(static_cast<int>(UnmadeWindow::StartUp), static_cast<int>(code));
+    GetAppContext().SetExitCode(code);
+    // The finish block of a cancelled run names no error.
+    if (code == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
+}
+
 }  // namespace
+
+void WriteRunRecords() {
+    CAppContext& context = GetAppContext();
+    OpenInstallLog().WriteLogFinish();
+    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
+    context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done && !context.HasPassedFailure());
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+}
+
+void RecordContinuedRunEnd(ExitCode code) {
+    NoteContinuedRunEnd(code);
+    WriteRunRecords();
+}
 
 void RecordUnmadeWindow(UnmadeWindow place) {
     // Without an owner, since the main window is minimised or missing.
@@ -73,7 +94,16 @@ bool CWizardStep::ShowLicensePage() {
 
 void CWizardStep::AbortForUnmadePage() {
     RecordUnmadeWindow(UnmadeWindow::Page);
-    pageUnmade_ = true;
+    EndWithoutFinishPage();
+}
+
+void CWizardStep::EndContinuedRunAtStart(ExitCode code) {
+    NoteContinuedRunEnd(code);
+    EndWithoutFinishPage();
+}
+
+void CWizardStep::EndWithoutFinishPage() {
+    withoutFinishPage_ = true;
     if (!std::exchange(finished_, true)) FinishInstall();
 }
 
@@ -127,12 +157,10 @@ void CWizardStep::FinishInstall() {
 
     const ExitCode code = context.GetExitCode();
     DropUncarriedRebootActions();
-    OpenInstallLog().WriteLogFinish();
-    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
-    context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    WriteRunRecords();
     // After a page that could not be made, the user would see no finish page either.
-    if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
+    if (withoutFinishPage_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade)
+        return CloseMainWindow(code);
     // The record of the install stands; the log adds why the run ended without its last page, and without what
     // that page would have started.
     RecordUnmadeWindow(UnmadeWindow::Page);

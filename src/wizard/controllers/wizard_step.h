@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/app_context.h"
 #include "common/key_table_reader.h"
 #include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
@@ -27,6 +28,13 @@ enum class UnmadeWindow { StartUp = 40, Page = 41 };
 /// Tells the user that the wizard cannot make its windows, and records that as the run's error: the run is aborted.
 void RecordUnmadeWindow(UnmadeWindow place);
 
+/// Writes the log's finish block and, with `LogSummary=ON`, the summary record, for the run context's exit code.
+void WriteRunRecords();
+
+/// Ends a continued run for good before it has installed anything, in its log and its summary, when there is no
+/// controller yet. The error record says why.
+void RecordContinuedRunEnd(ExitCode code);
+
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
 /// the run.
 class CWizardStep : public Window {
@@ -44,6 +52,8 @@ protected:
     /// Ends the run after a page that could not be made, with the log's finish block and the summary record, but
     /// without the finish page, which the user could not see either.
     void AbortForUnmadePage();
+    /// As `RecordContinuedRunEnd`, and the program closes.
+    void EndContinuedRunAtStart(ExitCode code);
     /// A value of the catalogue's [Generic] section; empty when it is absent.
     static std::string ReadCatalogSetting(const char* key);
     /// Records why a scenario or description could not be loaded, unless a more exact error is pending.
@@ -59,11 +69,13 @@ protected:
 
 private:
     void FinishInstall();
+    /// With the log's finish block and the summary record: the user has been told why, or could not be shown it.
+    void EndWithoutFinishPage();
 
     std::unique_ptr<CSetupDescription> description_;
     std::unique_ptr<CInstallProgressPage> progressPage_;
     bool finished_ = false;
-    bool pageUnmade_ = false;
+    bool withoutFinishPage_ = false;
 };
 
 }  // namespace kw
