@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/placeholders.h"
+#include "common/run_end.h"
 #include "common/run_process.h"
 #include "common/string_table.h"
 #include "common/user_table.h"
@@ -20,7 +21,6 @@
 #include "install/description/description_file.h"
 #include "install/scenario/reboot_actions.h"
 #include "wizard/controllers/continuation.h"
-#include "wizard/controllers/wizard_step.h"
 
 namespace kw {
 namespace {

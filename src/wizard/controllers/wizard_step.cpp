@@ -9,8 +9,8 @@
 #include "common/error_record.h"
 #include "common/install_log.h"
 #include "common/messages.h"
+#include "common/run_end.h"
 #include "common/run_process.h"
-#include "common/summary_log.h"
 #include "install/description/candidates.h"
 #include "install/scenario/reboot_actions.h"
 #include "wizard/app/main_frame.h"
@@ -40,28 +40,7 @@ void RebootToContinue() {
     frame.AllowClose();
 }
 
-/// The error code of a continued run that ends at its start gives the start-up as its place, with the exit code.
-void NoteContinuedRunEnd(ExitCode code) {
-    GetErrorRecord().SetErrorDetail(static_cast<int>(UnmadeWindow::StartUp), static_cast<int>(code));
-    GetAppContext().SetExitCode(code);
-    // The finish block of a cancelled run names no error.
-    if (code == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
-}
-
 }  // namespace
-
-void WriteRunRecords() {
-    CAppContext& context = GetAppContext();
-    OpenInstallLog().WriteLogFinish();
-    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
-    context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
-}
-
-void RecordContinuedRunEnd(ExitCode code) {
-    NoteContinuedRunEnd(code);
-    WriteRunRecords();
-}
 
 void RecordUnmadeWindow(UnmadeWindow place) {
     // Without an owner, since the main window is minimised or missing.

@@ -7,6 +7,7 @@
 
 #include "common/app_context.h"
 #include "common/key_table_reader.h"
+#include "common/run_end.h"
 #include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
 #include "ui/window.h"
@@ -23,17 +24,10 @@ inline constexpr UINT WM_KW_PRINTERPAGE = 0x593;
 inline constexpr UINT WM_KW_SCENARIORUN = 0x594;
 
 /// Where the wizard could not make a window, as the error code in the log tells it.
-enum class UnmadeWindow { StartUp = 40, Page = 41 };
+enum class UnmadeWindow { StartUp = kStartUpPlace, Page = 41 };
 
 /// Tells the user that the wizard cannot make its windows, and records that as the run's error: the run is aborted.
 void RecordUnmadeWindow(UnmadeWindow place);
-
-/// Writes the log's finish block and, with `LogSummary=ON`, the summary record, for the run context's exit code.
-void WriteRunRecords();
-
-/// Ends a continued run for good before it has installed anything, in its log and its summary, when there is no
-/// controller yet. The error record says why.
-void RecordContinuedRunEnd(ExitCode code);
 
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
 /// the run.
@@ -52,7 +46,8 @@ protected:
     /// Ends the run after a page that could not be made, with the log's finish block and the summary record, but
     /// without the finish page, which the user could not see either.
     void AbortForUnmadePage();
-    /// As `RecordContinuedRunEnd`, and the program closes.
+    /// Ends, in its log and summary, a continued run that ends for good before it has installed anything, and closes
+    /// the program. The error record says why.
     void EndContinuedRunAtStart(ExitCode code);
     /// A value of the catalogue's [Generic] section; empty when it is absent.
     static std::string ReadCatalogSetting(const char* key);
