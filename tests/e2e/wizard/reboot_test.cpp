@@ -353,13 +353,15 @@ TEST_CASE("only a registered continuation that has not gone on yet continues, an
     const std::string copy = TempFolder() + "_Scenario.ini";
     const std::string actions = TempFolder() + "KWActReb.ini";
     const std::string leftActions = "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe Late /record C:\\late\n";
-    const auto checkRefused = [&](const std::string& arguments) {
+    const auto checkRefused = [&](const std::string& arguments, const std::string& text = "There is no installation") {
         CAPTURE(arguments);
         PutFile(actions, leftActions);
         const std::string log = LogText();
         const std::string scenario = FileBytes(copy);
         const Process refused = image.StartWizard(arguments);
-        WaitForMessageBox("There is no installation to continue").PressAndClose(IDOK);
+        const DialogDriver box = WaitForMessageBox(text);
+        box.Screenshot(text.empty() ? "no-continuation-0411" : "no-continuation-0409");
+        box.PressAndClose(IDOK);
         CHECK(refused.WaitForExit() == 1003);
         CHECK((LogText() == log && FileBytes(copy) == scenario && FileBytes(actions) == leftActions));
     };
@@ -382,6 +384,8 @@ TEST_CASE("only a registered continuation that has not gone on yet continues, an
     // After the run has ended, and with the image's own scenario.
     checkRefused("-file " + Quote(copy) + " -continue");
     checkRefused("-file ..\\Scenario.ini -continue");
+    // Without a scenario that names a language, in the user's.
+    checkRefused("-file C:\\none.ini -continue", "");
     CHECK(Calls() == Strings{"A", "B"});
     CHECK_FALSE(PathExists("C:\\late"));
     RemoveEntry(holdFile);
