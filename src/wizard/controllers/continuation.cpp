@@ -1,10 +1,10 @@
 #include "wizard/controllers/continuation.h"
 
-#include "base/file.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "base/text.h"
 #include "common/app_context.h"
+#include "common/clean_up.h"
 #include "common/error_record.h"
 #include "common/messages.h"
 #include "common/os_version.h"
@@ -49,7 +49,7 @@ bool RegisterContinuation() {
     if (!WriteScenario(records, copy)) return false;
     // An earlier run of this image that failed has it removed at the next boot, which would leave the continuation
     // with nothing to start.
-    if (KeepFromDeletionAtReboot(ParentFolder(GetAppContext().GetProgramFolder())) && WriteContinuationMark(copy) &&
+    if (KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder())) && WriteContinuationMark(copy) &&
         WriteStartValue(copy) && StoreAlternateAccount(records)) {
         return true;
     }

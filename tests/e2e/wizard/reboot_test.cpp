@@ -429,6 +429,28 @@ TEST_CASE("a run that continues after a reboot takes its image, and only that, o
     CHECK(std::ranges::find(others, "\\??\\" + sibling) != others.end());
 }
 
+TEST_CASE("on Windows 98 a run that continues after a reboot takes back only its own image's removal at the logon") {
+    SetWindowsVersion("win98");
+    const Image image;
+    image.SkipLicense();
+    const std::string parent = ParentFolder(image.Root());
+    const std::string ownTool = PutFile(parent + "Wipewell_1.exe", "");
+    const std::string otherTool = PutFile(parent + "Wipewell_2.exe", "");
+    // As the tool registers itself for the logon after a failed run with Wipewell=ON, and for another image.
+    const std::string image2 = WithoutBackslash(image.Root()) + "2";
+    const std::string other = Quote(otherTool) + " /n " + image2 + " /v TarvoKWWipewell_2";
+    REQUIRE(WriteRunOnceValue("TarvoKWWipewell_1",
+                              Quote(ownTool) + " /n " + WithoutBackslash(image.Root()) + " /v TarvoKWWipewell_1"));
+    REQUIRE(WriteRunOnceValue("TarvoKWWipewell_2", other));
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    const Process wizard = image.StartWizard();
+    WaitForMessageBox(kRebootNotice);
+    CHECK_FALSE(RunOnceValueExists("TarvoKWWipewell_1"));
+    CHECK_FALSE(PathExists(ownTool));
+    CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_READ).Text("TarvoKWWipewell_2") == other);
+    CHECK(PathExists(otherTool));
+}
+
 TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {
     const Image image;
     image.SkipLicense();
