@@ -232,7 +232,9 @@ TEST_CASE("an account without rights is refused even without language files, and
 
 TEST_CASE("a continued run refused to an ordinary user waits for an administrator's logon") {
     const VistaImage image("", {.userIsAdmin = false});
-    const std::string scenario = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\n");
+    const std::string folder = NewFolder();
+    const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
+    const std::string scenario = PutFile(folder + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\nLogSummary=ON\r\n");
     const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
     REQUIRE(WriteRunValue(kContinuationValue, command));
     REQUIRE(WriteAuthority({"OFF", "", "", ""}));
@@ -243,6 +245,11 @@ TEST_CASE("a continued run refused to an ordinary user waits for an administrato
     CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ).Text(kContinuationValue) == command);
     CHECK(ReadAuthority().anotherAuthority == "OFF");
     CHECK_FALSE(PathExists(kWizardRecord));
+    // One line in the log of the run's first part, in the user's Japanese, and no end of the run.
+    const Strings lines = SplitLines(FileBytes(log));
+    REQUIRE(lines.size() == 2);
+    CHECK(lines[1].ends_with("Administrators権限がありません。"));
+    CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
 }
 
 TEST_CASE("No to a continued run without a usable account ends it for good, in its language, log and summary") {

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <functional>
+
 #include "base/path.h"
 #include "base/process.h"
 #include "base/profile.h"
@@ -60,8 +62,8 @@ void ChooseDisplayLanguage(const LauncherSettings& settings, const std::string& 
     GetAppContext().SetDisplayLanguage(language.empty() ? kFallbackLanguage : language);
 }
 
-/// Ends the run in the log and the summary of its first part, as the wizard would have, in the wizard's texts.
-void RecordEndOfRun(const LauncherSettings& settings, const std::string& folder, TextId question) {
+/// Has `write` write to the log and the summary of the continued run, as the wizard would, in the wizard's texts.
+void WriteToRunLog(const LauncherSettings& settings, const std::string& folder, const std::function<void()>& write) {
     CAppContext& context = GetAppContext();
     const std::string launcherFolder = context.GetProgramFolder();
     const std::string wizardFolder = folder + kWizardFolder;
@@ -73,17 +75,20 @@ void RecordEndOfRun(const LauncherSettings& settings, const std::string& folder,
     context.SetLogSummary(IsOn(ReadRunSetting(settings, folder, "LogSummary")));
     context.SetRunStartTime(ReadProfileValue(scenario, "Generic", "Time").value_or(""));
     context.SetProgramFolder(wizardFolder);
-    GetErrorRecord().SetErrorText(Substitute(GetMessageText(IDS_LOG_KEY_ANSWEREDNO), GetMessageText(question)));
-    RecordContinuedRunEnd(ExitCode::Cancelled);
+    write();
     context.SetProgramFolder(launcherFolder);
 }
 
-/// Takes back what the wizard registered before its reboot, so that no later logon starts the run again.
+/// Takes back what the wizard registered before its reboot, so that no later logon starts the run again, and ends
+/// the run in its log and summary.
 void EndContinuedRun(const LauncherSettings& settings, const std::string& folder, TextId question) {
     DeleteRunValue(kContinuationValue);
     DeleteAuthority();
     DeleteContinuationMark();
-    RecordEndOfRun(settings, folder, question);
+    WriteToRunLog(settings, folder, [&] {
+        GetErrorRecord().SetErrorText(Substitute(GetMessageText(IDS_LOG_KEY_ANSWEREDNO), GetMessageText(question)));
+        RecordContinuedRunEnd(ExitCode::Cancelled);
+    });
 }
 
 LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::string& folder) {
@@ -93,7 +98,12 @@ LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::s
     ShowAppMessage(nullptr, kNotAdminText, MB_OK | MB_ICONERROR, GetResStringKitwrt);
     // After the reboot the Run value starts for whoever logs on first. The image and the registration stay for the
     // logon of an administrator, which goes on with the run.
-    if (!settings.continued) LaunchWipewellCleanup(settings, folder);
+    if (!settings.continued) {
+        LaunchWipewellCleanup(settings, folder);
+    } else {
+        WriteToRunLog(settings, folder,
+                      [] { OpenInstallLog().WriteLogNotContinued(GetMessageText(IDS_INFO_NOTADMIN_STOP)); });
+    }
     return LauncherExit::Done;
 }
 
