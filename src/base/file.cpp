@@ -1,8 +1,11 @@
 #include "base/file.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/handle.h"
 #include "base/path.h"
+#include "base/registry.h"
 #include "base/system.h"
 #include "base/text.h"
 
@@ -267,6 +270,79 @@ bool LiesInTree(const std::string& path, const std::string& root) {
         step = JoinPath(step, name);
     }
     return true;
+}
+
+namespace {
+
+wchar_t FoldLatin(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(),
+                                                     [](wchar_t a, wchar_t b) { return FoldLatin(a) == FoldLatin(b); });
+}
+
+/// The system writes each path as an NT name, "\??\" before the path that MoveFileEx was given.
+bool IsInFolder(std::wstring_view path, std::wstring_view folder) {
+    for (const std::wstring_view prefix : {L"\\??\\", L"\\\\?\\"}) {
+        if (StartsWithNoCase(path, prefix)) path.remove_prefix(prefix.size());
+    }
+    if (!StartsWithNoCase(path, folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == L'\\';
+}
+
+}  // namespace
+
+std::wstring WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder) {
+    while (!folder.empty() && folder.back() == L'\\') folder.remove_suffix(1);
+    const auto next = [&](size_t& at) {
+        const size_t end = std::min(operations.find(L'\0', at), operations.size());
+        const std::wstring_view text = operations.substr(at, end - at);
+        at = end + 1;
+        return text;
+    };
+    std::wstring kept;
+    for (size_t at = 0; at < operations.size();) {
+        const std::wstring_view source = next(at);
+        // The empty text that ends the list.
+        if (source.empty()) break;
+        const std::wstring_view target = at < operations.size() ? next(at) : std::wstring_view();
+        if (target.empty() && !folder.empty() && IsInFolder(source, folder)) continue;
+        kept.append(source).append(1, L'\0').append(target).append(1, L'\0');
+    }
+    return kept;
+}
+
+bool KeepFromDeletionAtReboot(const std::string& folder) {
+    constexpr wchar_t kOperations[] = L"PendingFileRenameOperations";
+    using QueryValue = LONG(WINAPI*)(HKEY, const wchar_t*, DWORD*, DWORD*, BYTE*, DWORD*);
+    using SetValue = LONG(WINAPI*)(HKEY, const wchar_t*, DWORD, DWORD, const BYTE*, DWORD);
+    // Wide, since the list holds names that the code page cannot spell, and they must come back as they were.
+    // Windows 9x has neither the functions nor the list.
+    const Library advapi("advapi32.dll");
+    const auto query = advapi.Find<QueryValue>("RegQueryValueExW");
+    const auto set = advapi.Find<SetValue>("RegSetValueExW");
+    if (!query || !set || !IsNtPlatform()) return true;
+    const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                                              KEY_QUERY_VALUE | KEY_SET_VALUE);
+    DWORD type = 0;
+    DWORD size = 0;
+    const LONG found = query(key.Get(), kOperations, nullptr, &type, nullptr, &size);
+    if (found == ERROR_FILE_NOT_FOUND) return true;
+    if (found != ERROR_SUCCESS || type != REG_MULTI_SZ) return false;
+    std::wstring operations(size / sizeof(wchar_t) + 1, L'\0');
+    if (query(key.Get(), kOperations, nullptr, &type, reinterpret_cast<BYTE*>(operations.data()), &size) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    operations.resize(size / sizeof(wchar_t));
+    const std::wstring kept = WithoutDeletionsIn(operations, ToWide(folder));
+    if (kept == WithoutDeletionsIn(operations, L"")) return true;
+    if (kept.empty()) return key.DeleteValue(ToAnsi(kOperations));
+    const std::wstring list = kept + L'\0';
+    return set(key.Get(), kOperations, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
+               static_cast<DWORD>(list.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 }  // namespace kw

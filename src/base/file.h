@@ -77,4 +77,13 @@ bool RemoveTree(const std::string& root, const EntryRemoval& removal = kRemoveAt
 /// would reach it. Paths compare as resolved text, in any letter case.
 bool LiesInTree(const std::string& path, const std::string& root);
 
+/// The system's list of renames and deletions for the next boot, `operations`, as pairs of zero-terminated texts
+/// (source, then target, which is empty for a deletion), without the deletions of `folder` and of what lies in it.
+/// Paths compare in any letter case of the Latin letters.
+std::wstring WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder);
+
+/// Takes `folder` and what lies in it out of the deletions that wait for the next boot, and leaves the others. True
+/// when none of them are left; Windows 9x keeps no such list.
+bool KeepFromDeletionAtReboot(const std::string& folder);
+
 }  // namespace kw

@@ -50,6 +50,19 @@ std::vector<std::string> RegistryKey::SubKeyNames() const {
     return names;
 }
 
+std::vector<std::string> RegistryKey::ValueNames() const {
+    constexpr DWORD kLongestName = 16383;
+    std::vector<std::string> names;
+    std::string name(kLongestName + 1, '\0');
+    for (DWORD size = kLongestName + 1;
+         key_ && RegEnumValueA(Get(), static_cast<DWORD>(names.size()), name.data(), &size, nullptr, nullptr, nullptr,
+                               nullptr) == ERROR_SUCCESS;
+         size = kLongestName + 1) {
+        names.push_back(name.substr(0, size));
+    }
+    return names;
+}
+
 bool RegistryKey::SetText(const std::string& name, const std::string& text) const {
     return SetBytes(name, REG_SZ, text.c_str(), text.size() + 1);
 }

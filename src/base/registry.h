@@ -33,6 +33,7 @@ public:
     /// A REG_DWORD value.
     std::optional<DWORD> Number(const std::string& name) const;
     std::vector<std::string> SubKeyNames() const;
+    std::vector<std::string> ValueNames() const;
 
     [[nodiscard]] bool SetText(const std::string& name, const std::string& text) const;
     [[nodiscard]] bool SetNumber(const std::string& name, DWORD number) const;

@@ -2,6 +2,9 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/process.h"
+#include "base/registry.h"
+#include "base/text.h"
 #include "common/app_context.h"
 #include "common/os_version.h"
 #include "common/run_keys.h"
@@ -17,14 +20,54 @@ std::string FreeCopyPath(const std::string& folder) {
     }
 }
 
+constexpr char kValuePrefix[] = "TarvoKWWipewell_";
+
 std::string FreeValueName() {
     for (int number = 1;; ++number) {
-        std::string name = "TarvoKWWipewell_" + std::to_string(number);
+        std::string name = kValuePrefix + std::to_string(number);
         if (!RunValueExists(name) && !RunOnceValueExists(name)) return name;
     }
 }
 
+/// The folder of a command line "TOOL /n FOLDER /v NAME" or "TOOL /d FOLDER /v NAME", as the tool reads it.
+std::string FolderToWipe(std::string_view command) {
+    for (const std::string_view action : {" /n ", " /d "}) {
+        const size_t start = Find(command, action);
+        if (start == kNotFound) continue;
+        const size_t end = Find(command, " /v ", start);
+        const size_t from = start + action.size();
+        return Trim(command.substr(from, end == kNotFound ? std::string_view::npos : end - from));
+    }
+    return "";
+}
+
+/// Windows 9x cannot delete at the boot, so there the tool is registered to remove the folder at the next logon.
+bool KeepFromLogonWipe(const std::string& folder) {
+    bool kept = true;
+    for (const char* path : {kRunKey, kRunOnceKey}) {
+        const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, path, KEY_ALL_ACCESS);
+        for (const std::string& name : key.ValueNames()) {
+            const std::string command = key.Text(name);
+            if (!StartsWithNoCase(name, kValuePrefix) || !EqualsNoCase(FolderToWipe(command), WithoutBackslash(folder)))
+                continue;
+            kept = key.DeleteValue(name) && kept;
+            // Its copy of the tool lies beside the folder, and would stay there.
+            const std::vector<std::string> words = SplitArguments(command);
+            if (!words.empty() && EqualsNoCase(FolderOf(words.front()), ParentFolder(folder)) &&
+                StartsWithNoCase(FileNameOf(words.front()), "Wipewell_")) {
+                RemoveEntry(words.front());
+            }
+        }
+    }
+    return kept;
+}
+
 }  // namespace
+
+bool KeepOverReboot(const std::string& folder) {
+    return GetOsVersionInfo().GetOsKind() == OsKind::Win9x ? KeepFromLogonWipe(folder)
+                                                           : KeepFromDeletionAtReboot(folder);
+}
 
 bool StartWipewell(const std::string& tool, const std::string& folder, WipeMode mode) {
     if (!IsAbsolutePath(folder) || IsRootFolder(folder)) return false;

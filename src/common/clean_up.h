@@ -21,4 +21,8 @@ bool StartWipewell(const std::string& tool, const std::string& folder, WipeMode 
 /// Has the wizard's own image, the parent of the program folder, removed when the scenario asks for that.
 bool LaunchWipewell(WipeMode mode);
 
+/// Takes `folder` back from what was left to remove it at the next boot, or on Windows 9x at the next logon, and
+/// leaves what was left for others. True when nothing of it is left.
+bool KeepOverReboot(const std::string& folder);
+
 }  // namespace kw

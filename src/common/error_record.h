@@ -40,10 +40,10 @@ class CErrorRecord {
 public:
     /// Composes the message. It is empty when the language file lacks the error's text.
     void SetError(Error error, std::string_view parameter = "", TextSource source = TextSource::LanguageFile);
+    /// A why that is none of the numbered errors, such as a refusal that the user was told of. The number stays.
+    void SetErrorText(std::string message) { message_ = std::move(message); }
     /// Stores "place#code": a number for the place in the program, and the code that it got there.
     void SetErrorDetail(int place, int code);
-    /// A message that no numbered error has, such as a refusal that has a box of its own. The number is kept.
-    void SetErrorText(std::string message) { message_ = std::move(message); }
     void ClearErrorMessage() { message_.clear(); }
 
     std::optional<Error> GetErrorNumber() const { return error_; }

@@ -11,6 +11,7 @@
 #include "common/error_record.h"
 #include "common/file_version.h"
 #include "common/language_table.h"
+#include "common/messages.h"
 #include "common/os_version.h"
 #include "common/placeholders.h"
 #include "common/string_table.h"
@@ -146,6 +147,11 @@ void CInstallLog::WriteLogFinish() const {
     if (context.GetWarningFlag()) WriteLine(GetResString(IDS_LOG_KEY_WARNING), 1);
     if (context.IsRebootRequired())
         WriteLine(GetResString(complete ? IDS_LOG_KEY_REBOOT : IDS_LOG_KEY_CANCELREBOOT), 1);
+}
+
+void CInstallLog::WriteLogNotContinued(std::string_view reason) const {
+    // Also when the language file is what is missing.
+    WriteLine(Substitute(GetMessageText(IDS_LOG_KEY_NEXTLOGON), reason));
 }
 
 void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {

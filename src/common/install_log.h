@@ -58,6 +58,8 @@ public:
     /// Where the log was asked to be and why it is not, when it is not. The header has it below its title.
     void WriteLogRefusal() const;
     void WriteLogFinish() const;
+    /// A continued run that this logon did not carry on, and why.
+    void WriteLogNotContinued(std::string_view reason) const;
 
     void WriteLogItemComplete(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr char kProductKey[] = "SOFTWARE\\TARVO\\VRX\\KW";
 constexpr char kAuthorityKey[] = "SOFTWARE\\TARVO\\VRX\\KW\\Authority";
+constexpr char kContinuationMark[] = "Continuation";
 
 RegistryKey OpenMachineKey(const char* path, REGSAM access) {
     return RegistryKey::Open(HKEY_LOCAL_MACHINE, path, access);
@@ -27,6 +28,18 @@ AuthorityRecord ReadAuthority() {
 
 bool DeleteAuthority() {
     return OpenMachineKey(kProductKey, KEY_WRITE).DeleteSubKey("Authority");
+}
+
+bool WriteContinuationMark(const std::string& scenarioCopy) {
+    return RegistryKey::Create(HKEY_LOCAL_MACHINE, kProductKey, KEY_WRITE).SetText(kContinuationMark, scenarioCopy);
+}
+
+std::string ReadContinuationMark() {
+    return OpenMachineKey(kProductKey, KEY_READ).Text(kContinuationMark);
+}
+
+bool DeleteContinuationMark() {
+    return OpenMachineKey(kProductKey, KEY_WRITE).DeleteValue(kContinuationMark);
 }
 
 bool WriteRunValue(const std::string& name, const std::string& commandLine) {

@@ -25,6 +25,13 @@ struct AuthorityRecord {
 AuthorityRecord ReadAuthority();
 bool DeleteAuthority();
 
+/// The copy of the scenario that a registered continuation goes on from. It stands from the registration until the
+/// continued run takes the registration back, also when Windows has already removed the RunOnce value that started it.
+[[nodiscard]] bool WriteContinuationMark(const std::string& scenarioCopy);
+/// Empty when no continuation is registered.
+std::string ReadContinuationMark();
+bool DeleteContinuationMark();
+
 [[nodiscard]] bool WriteRunValue(const std::string& name, const std::string& commandLine);
 [[nodiscard]] bool WriteRunOnceValue(const std::string& name, const std::string& commandLine);
 bool DeleteRunValue(const std::string& name);

@@ -122,6 +122,29 @@ TEST_CASE("a path lies in a tree only below its root and through no link") {
     }
 }
 
+TEST_CASE("an image is taken out of the deletions at the next boot, and nothing else") {
+    using namespace std::string_literals;
+    // Pairs of source and target, as the system keeps them; an empty target deletes.
+    const std::wstring others = L"\\??\\C:\\img2\\a\0\0\\??\\C:\\img\\moved\0\\??\\C:\\kept\0"s;
+    const struct {
+        std::wstring operations;
+        std::wstring left;
+    } cases[] = {
+        {L"\\??\\C:\\img\\KITWRT\\KW.INI\0\0\\??\\C:\\img\0\0"s + others + L"\0"s, others},
+        {L"\\??\\c:\\IMG\\表\0\0"s + others + L"\\??\\C:\\Img\\x\0\0\0"s, others},
+        {L"\\??\\C:\\img\0\0\0"s, L""},
+        {others + L"\0"s, others},
+        // A list cut short, as a damaged value would be.
+        {L"\\??\\C:\\other\0"s, L"\\??\\C:\\other\0\0"s},
+        {L""s, L""},
+    };
+    for (const auto& [operations, left] : cases) {
+        INFO(ToAnsi(operations));
+        CHECK(WithoutDeletionsIn(operations, L"C:\\img\\") == left);
+    }
+    CHECK(WithoutDeletionsIn(others, L"") == others);
+}
+
 TEST_CASE("profile values tell absent from empty and have no length limit") {
     std::string longValue;
     for (int i = 0; i < 40'000; ++i) longValue += "表";

@@ -232,7 +232,9 @@ TEST_CASE("an account without rights is refused even without language files, and
 
 TEST_CASE("a continued run refused to an ordinary user waits for an administrator's logon") {
     const VistaImage image("", {.userIsAdmin = false});
-    const std::string scenario = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\n");
+    const std::string folder = NewFolder();
+    const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
+    const std::string scenario = PutFile(folder + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\nLogSummary=ON\r\n");
     const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
     REQUIRE(WriteRunValue(kContinuationValue, command));
     REQUIRE(WriteAuthority({"OFF", "", "", ""}));
@@ -243,27 +245,49 @@ TEST_CASE("a continued run refused to an ordinary user waits for an administrato
     CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ).Text(kContinuationValue) == command);
     CHECK(ReadAuthority().anotherAuthority == "OFF");
     CHECK_FALSE(PathExists(kWizardRecord));
+    // One line in the log of the run's first part, in the user's Japanese, and no end of the run.
+    const Strings lines = SplitLines(FileBytes(log));
+    REQUIRE(lines.size() == 2);
+    CHECK(lines[1].ends_with("Administrators権限がありません。"));
+    CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
 }
 
-TEST_CASE("No to a continued run without a usable account ends it for good") {
+TEST_CASE("No to a continued run without a usable account ends it for good, in its language, log and summary") {
     const struct {
         const char* question;
         AuthorityRecord account;
     } cases[] = {
-        {"指定されていません", {"ON", "", "", Scrambled("secret")}},
-        {"失敗しました", {"ON", "", Scrambled(kEveryone), Scrambled("wrong")}},
+        {"The scenario file does not name a user to install as.", {"ON", "", "", Scrambled("secret")}},
+        {"The installation could not be started as the user named in the scenario file.",
+         {"ON", "", Scrambled(kEveryone), Scrambled("wrong")}},
     };
     for (const auto& [question, account] : cases) {
         CAPTURE(question);
         const VistaImage image("");
-        const std::string scenario = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\n");
+        const std::string folder = NewFolder();
+        const std::string log = PutFile(folder + "run.log", "The first part\r\n");
+        // The user's language is Japanese.
+        const std::string scenario = PutFile(folder + "_Scenario.ini",
+                                             "[Generic]\r\nWipewell=ON\r\nDisplayLanguageID=0409\r\nLogSummary=ON\r\n"
+                                             "Time=2026/01/02 03:04:05\r\nLogFile=" +
+                                                 log + "\r\n");
         REQUIRE(WriteRunValue(kContinuationValue, Quote(image.launcher) + " -continue"));
+        REQUIRE(WriteContinuationMark(scenario));
         REQUIRE(WriteAuthority(account));
         const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
         WaitForMessageBox(question).PressAndClose(IDNO);
         CHECK(launcher.WaitForExit() == 0);
         image.CheckRemoved();
         CHECK_FALSE(RunValueExists(kContinuationValue));
+        CHECK(ReadContinuationMark() == "");
         CHECK_FALSE(RegistryKey::Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TARVO\\VRX\\KW\\Authority", KEY_READ));
+        CHECK(ReplaceAll(FileBytes(log), "\r\n", "|") ==
+              "The first part|This question was answered No: " + std::string(question) +
+                  " Do you want to install as the user who is logged on?|    Error code=40#1223||The installation "
+                  "was cancelled by the user.|");
+        const Strings summary = SplitLines(FileBytes(folder + "tvqz_summ.csv"));
+        REQUIRE(summary.size() == 2);
+        CHECK(summary[1].starts_with("2026/01/02 03:04:05,"));
+        CHECK(summary[1].ends_with(",NG," + log));
     }
 }

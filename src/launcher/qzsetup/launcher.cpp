@@ -4,15 +4,23 @@
 
 #include <shellapi.h>
 
+#include <functional>
+
 #include "base/path.h"
 #include "base/process.h"
+#include "base/profile.h"
 #include "base/system.h"
+#include "base/text.h"
 #include "common/app_context.h"
 #include "common/clean_up.h"
+#include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/language_table.h"
 #include "common/messages.h"
 #include "common/os_version.h"
+#include "common/run_end.h"
 #include "common/run_keys.h"
+#include "common/run_process.h"
 #include "launcher/qzsetup/relaunch.h"
 #include "launcher/qzsetup/settings.h"
 
@@ -44,15 +52,43 @@ void LaunchWipewellCleanup(const LauncherSettings& settings, const std::string& 
         StartWipewell(folder + kWizardFolder + "Wipewell.exe", folder, WipeMode::Now);
 }
 
-void ChooseDisplayLanguage() {
-    const std::string language = GetLanguageTable().GetUserLanguageName();
+/// A continued run speaks the language that its scenario asked for before the reboot, as the wizard does.
+void ChooseDisplayLanguage(const LauncherSettings& settings, const std::string& folder) {
+    const CLanguageTable& table = GetLanguageTable();
+    const LANGID asked =
+        settings.continued ? LOWORD(ParseHex(ReadRunSetting(settings, folder, "DisplayLanguageID"))) : 0;
+    std::string language = asked ? table.LanguageNameById(asked, Languages::Supported) : "";
+    if (language.empty()) language = table.GetUserLanguageName();
     GetAppContext().SetDisplayLanguage(language.empty() ? kFallbackLanguage : language);
 }
 
-/// Takes back what the wizard registered before its reboot, so that no later logon starts the run again.
-void EndContinuedRun() {
+/// Has `write` write to the log and the summary of the continued run, as the wizard would, in the wizard's texts.
+void WriteToRunLog(const LauncherSettings& settings, const std::string& folder, const std::function<void()>& write) {
+    CAppContext& context = GetAppContext();
+    const std::string launcherFolder = context.GetProgramFolder();
+    const std::string wizardFolder = folder + kWizardFolder;
+    context.CollectEnvironment();
+    // Without a log of its own the run logs to the default one of the account that began it, beside the copy.
+    const std::string scenario = RunScenarioPath(settings, folder);
+    const std::string logFile = ReadRunSetting(settings, folder, "LogFile");
+    context.SetLogFile(logFile.empty() ? FolderOf(scenario) + kDefaultLogFile : MakeFullPath(logFile, wizardFolder));
+    context.SetLogSummary(IsOn(ReadRunSetting(settings, folder, "LogSummary")));
+    context.SetRunStartTime(ReadProfileValue(scenario, "Generic", "Time").value_or(""));
+    context.SetProgramFolder(wizardFolder);
+    write();
+    context.SetProgramFolder(launcherFolder);
+}
+
+/// Takes back what the wizard registered before its reboot, so that no later logon starts the run again, and ends
+/// the run in its log and summary.
+void EndContinuedRun(const LauncherSettings& settings, const std::string& folder, TextId question) {
     DeleteRunValue(kContinuationValue);
     DeleteAuthority();
+    DeleteContinuationMark();
+    WriteToRunLog(settings, folder, [&] {
+        GetErrorRecord().SetErrorText(Substitute(GetMessageText(IDS_LOG_KEY_ANSWEREDNO), GetMessageText(question)));
+        RecordContinuedRunEnd(ExitCode::Cancelled);
+    });
 }
 
 LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::string& folder) {
@@ -62,14 +98,19 @@ LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::s
     ShowAppMessage(nullptr, kNotAdminText, MB_OK | MB_ICONERROR, GetResStringKitwrt);
     // After the reboot the Run value starts for whoever logs on first. The image and the registration stay for the
     // logon of an administrator, which goes on with the run.
-    if (!settings.continued) LaunchWipewellCleanup(settings, folder);
+    if (!settings.continued) {
+        LaunchWipewellCleanup(settings, folder);
+    } else {
+        WriteToRunLog(settings, folder,
+                      [] { OpenInstallLog().WriteLogNotContinued(GetMessageText(IDS_INFO_NOTADMIN_STOP)); });
+    }
     return LauncherExit::Done;
 }
 
 LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings, const std::string& folder) {
     if (AskAppQuestion(nullptr, question, GetResStringKitwrt)) return InstallAsCurrentUser(settings, folder);
     // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone.
-    if (settings.continued) EndContinuedRun();
+    if (settings.continued) EndContinuedRun(settings, folder, question);
     LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
 }
@@ -101,7 +142,7 @@ LauncherExit LauncherMain(const std::string& commandLine) {
         LaunchWipewellCleanup(settings, folder);
         return LauncherExit::Failed;
     }
-    ChooseDisplayLanguage();
+    ChooseDisplayLanguage(settings, folder);
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);
 }
 

@@ -97,10 +97,17 @@ std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings
                        DecodeCredential(record.password)};
 }
 
-bool IsCleanUpWanted(const LauncherSettings& settings, const std::string& folder) {
+std::string RunScenarioPath(const LauncherSettings& settings, const std::string& folder) {
     // The wizard takes a relative path from its own folder, and both must mean the same file.
-    return IsOn(
-        ReadDecidingGeneric(MakeFullPath(ScenarioOfRun(settings, folder), folder + kWizardFolder), folder, "Wipewell"));
+    return MakeFullPath(ScenarioOfRun(settings, folder), folder + kWizardFolder);
+}
+
+std::string ReadRunSetting(const LauncherSettings& settings, const std::string& folder, const char* key) {
+    return ReadDecidingGeneric(RunScenarioPath(settings, folder), folder, key);
+}
+
+bool IsCleanUpWanted(const LauncherSettings& settings, const std::string& folder) {
+    return IsOn(ReadRunSetting(settings, folder, "Wipewell"));
 }
 
 }  // namespace kw

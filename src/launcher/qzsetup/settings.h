@@ -38,6 +38,11 @@ LogonCommand RelaunchCommand(const LauncherSettings& settings, const std::string
 /// The account to install under, if one is asked for. A value that is missing or damaged is empty.
 std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings, const std::string& folder);
 
+/// The scenario of the run, as the wizard finds it.
+std::string RunScenarioPath(const LauncherSettings& settings, const std::string& folder);
+/// A value of its [Generic] section, expanded as the wizard expands a value that decides what is done.
+std::string ReadRunSetting(const LauncherSettings& settings, const std::string& folder, const char* key);
+
 /// Whether the run's scenario asks for the image to be removed.
 bool IsCleanUpWanted(const LauncherSettings& settings, const std::string& folder);
 

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "base/profile.h"
 #include "common/app_context.h"
 #include "common/command_line.h"
 #include "common/error_record.h"
@@ -48,15 +47,13 @@ bool CheckDisplayAndOs() {
     return true;
 }
 
-/// A continued run goes on in the log of its first part, under that part's header and start time.
+/// A continued run goes on in the log of its first part, under that part's header.
 void StartLog() {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
     const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
     if (continued) {
         log.WriteLogRefusal();
-        context.SetRunStartTime(
-            ReadProfileValue(MakeFullPath(context.GetScenarioPath()), "Generic", "Time").value_or(""));
     } else {
         log.WriteLogHeader(QuerySpoolerSnapshot);
         // Only now, past the single-instance check: a run that is still going owns its file.
@@ -131,13 +128,14 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
     const OtherInstance other = end ? OtherInstance::LeaveAlone : OtherInstance::BringToFront;
-    if (!ClaimSingleInstance(instanceMutex_, patience, other)) {
-        context.SetExitCode(ExitCode::Failed);
+    const bool alone = ClaimSingleInstance(instanceMutex_, patience, other);
+    if (alone && !end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
+    context.SetExitCode(ExitCode::Failed);
+    if (!mayRecord) {
+        PostponeContinuedRun(alone ? GetErrorRecord().GetErrorMessage() : GetMessageText(IDS_LOG_KEY_OTHERINSTALL));
         return StartCheck::Refused;
     }
-    if (!end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
-    context.SetExitCode(ExitCode::Failed);
-    return mayRecord ? StartCheck::RefusedWithRecord : StartCheck::Refused;
+    return alone ? StartCheck::RefusedWithRecord : StartCheck::Refused;
 }
 
 int CKitwrightApp::ExitInstance() {

@@ -10,8 +10,10 @@
 #include "common/error_record.h"
 #include "common/install_log.h"
 #include "common/language_table.h"
+#include "common/messages.h"
 #include "common/os_version.h"
 #include "common/placeholders.h"
+#include "common/run_end.h"
 #include "common/run_process.h"
 #include "common/string_table.h"
 #include "common/user_table.h"
@@ -157,14 +159,21 @@ bool CheckProgramFiles() {
             RequireProgramFile(HintFileName(GetAppContext().GetLanguageCode())));
 }
 
-bool LoadAndCheckSettings() {
+void LoadSettings() {
     CAppContext& context = GetAppContext();
     LoadUserTableSetting();
     const std::string logFile = LogFileSetting();
     context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     LoadRunSettings();
+    const bool continued = context.GetRunFlags().continued;
     // Whether the earlier log is kept decides whether a read-only one is in the way.
-    ChooseLogFile(logFile, context.GetLogAppend() || context.GetRunFlags().continued);
+    ChooseLogFile(logFile, context.GetLogAppend() || continued);
+    // A continued run goes on in the log of its first part, under that part's header and start time.
+    if (continued) context.SetRunStartTime(GenericValue("Time"));
+}
+
+bool CheckSettings() {
+    const CAppContext& context = GetAppContext();
     // The language file comes first, because without it no other error has a text.
     // The scenario's values choose the user table, which is checked once this instance may write the log.
     return RequireProgramFile(ResourceFileName(context.GetLanguageCode()), TextSource::OwnTable) &&
@@ -176,14 +185,24 @@ bool LoadAndCheckSettings() {
 /// refusal, when the scenario asks for that.
 void EndContinuedRun() {
     RemoveContinuation();
-    LoadUserTableSetting();
-    LoadRunSettings();
+    RecordContinuedRunEnd(ExitCode::Cancelled);
     LaunchWipewell(WipeMode::Now);
+}
+
+/// Only a registered continuation that has not gone on yet may continue. Another start, by hand, beside the running
+/// continuation or after the run has ended, would install again what was done, or take the files of the run that
+/// goes on; it is refused before it touches any file.
+bool IsContinuationOfThisRun() {
+    const CAppContext& context = GetAppContext();
+    return context.IsScenarioRun() && IsContinuationPending(MakeFullPath(context.GetScenarioPath()));
 }
 
 /// The first steps of a run that goes on after a reboot.
 std::optional<ExitCode> Resume() {
-    if (!TakeOverRebootActions()) return ExitCode::Failed;
+    if (!TakeOverRebootActions()) {
+        PostponeContinuedRun(GetErrorRecord().GetErrorMessage());
+        return ExitCode::Failed;
+    }
     const bool mayRelaunch = GetAppContext().IsScenarioRun() && GetOsVersionInfo().GetOsKind() == OsKind::Win2k &&
                              !GetAppContext().GetRunFlags().duplication;
     const std::optional<Credentials> account = mayRelaunch ? ReadStoredAccount() : std::nullopt;
@@ -219,15 +238,34 @@ std::optional<ExitCode> LoadStartupSettings() {
     context.IsScenarioRun() ? LoadDisplayLanguageSetting() : LoadDescriptionLanguages();
     context.SetDisplayLanguage(ChooseDisplayLanguage());
 
-    if (context.GetRunFlags().continued) {
+    const bool continued = context.GetRunFlags().continued;
+    if (continued && !IsContinuationOfThisRun()) {
+        ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION);
+        return ExitCode::Failed;
+    }
+    LoadSettings();
+    if (continued) {
         const std::optional<ExitCode> end = Resume();
         // A No ends the run for good. Otherwise the registration stays until the run has really started, by the
         // scenario's controller, here or in the instance under the stored account.
         if (end == ExitCode::Cancelled) EndContinuedRun();
         if (end) return end;
     }
-    if (!LoadAndCheckSettings()) return ExitCode::Failed;
-    return {};
+    if (CheckSettings()) return {};
+    if (continued) PostponeContinuedRun(GetErrorRecord().GetErrorMessage());
+    return ExitCode::Failed;
+}
+
+void PostponeContinuedRun(const std::string& reason) {
+    const std::string copy = MakeFullPath(GetAppContext().GetScenarioPath());
+    // Taken back meanwhile by the run that goes on, whose log this is.
+    if (!IsContinuationPending(copy)) return;
+    if (RegisterContinuationAgain(copy)) return OpenInstallLog().WriteLogNotContinued(reason);
+    // Nothing would start it again.
+    RemoveContinuation();
+    if (GetErrorRecord().GetErrorMessage().empty()) GetErrorRecord().SetErrorText(reason);
+    RecordContinuedRunEnd(ExitCode::Failed);
+    LaunchWipewell(WipeMode::Now);
 }
 
 }  // namespace kw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "common/app_context.h"
 
@@ -18,5 +19,9 @@ std::optional<ExitCode> LoadStartupSettings();
 /// False, with the error pending, when the scenario names a user table that is missing or has no row for this PC.
 /// It refuses the scenario, and so comes once the run may write its log.
 [[nodiscard]] bool CheckUserTable();
+
+/// A continued run that failed a check of its start, which the next logon may pass: it is registered to start then
+/// again, and the log says why it did not go on now. When it cannot be registered, the run ends for good.
+void PostponeContinuedRun(const std::string& reason);
 
 }  // namespace kw

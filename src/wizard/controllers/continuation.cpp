@@ -2,7 +2,10 @@
 
 #include "base/path.h"
 #include "base/process.h"
+#include "base/text.h"
 #include "common/app_context.h"
+#include "common/clean_up.h"
+#include "common/error_record.h"
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/run_keys.h"
@@ -44,7 +47,12 @@ bool RegisterContinuation() {
     const ScenarioRecords& records = GetScenario().Records();
     const std::string copy = GetAppContext().GetTempFolder() + "_Scenario.ini";
     if (!WriteScenario(records, copy)) return false;
-    if (WriteStartValue(copy) && StoreAlternateAccount(records)) return true;
+    // An earlier run of this image that failed has it removed at the next boot, which would leave the continuation
+    // with nothing to start.
+    if (KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder())) && WriteContinuationMark(copy) &&
+        WriteStartValue(copy) && StoreAlternateAccount(records)) {
+        return true;
+    }
     RemoveContinuation();
     return false;
 }
@@ -57,12 +65,27 @@ void RemoveContinuation() {
         SetRunKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
     }
     DeleteAuthority();
+    DeleteContinuationMark();
+}
+
+bool IsContinuationPending(const std::string& scenarioCopy) {
+    const std::string mark = ReadContinuationMark();
+    return !mark.empty() && EqualsNoCase(AbsolutePath(mark), AbsolutePath(scenarioCopy));
+}
+
+bool RegisterContinuationAgain(const std::string& scenarioCopy) {
+    // The run that goes on meanwhile has taken it back, and another logon would find nothing to continue.
+    return IsContinuationPending(scenarioCopy) && WriteStartValue(scenarioCopy);
 }
 
 std::optional<Credentials> ReadStoredAccount() {
     if (!HasStoredAccount()) return {};
     const AuthorityRecord record = ReadAuthority();
     return UnscrambleAccount(record.username, record.domain, record.password);
+}
+
+void NoteAnsweredNo(TextId question) {
+    GetErrorRecord().SetErrorText(Substitute(GetMessageText(IDS_LOG_KEY_ANSWEREDNO), GetMessageText(question)));
 }
 
 Relaunch RelaunchAs(Credentials account) {
@@ -72,7 +95,10 @@ Relaunch RelaunchAs(Credentials account) {
         Quote(ProgramPath()) + " -file " + QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
         QuoteArgument(context.GetRunUserName()) + (context.GetRunFlags().continued ? " -continue" : "");
     if (RunAsUser(account, command)) return Relaunch::Started;
-    if (!AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC)) return Relaunch::Declined;
+    if (!AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC)) {
+        NoteAnsweredNo(IDS_INFO_ERR_EXEC);
+        return Relaunch::Declined;
+    }
     GetAppContext().SetKeepsCurrentAccount();
     return Relaunch::GoOnAsCurrentUser;
 }

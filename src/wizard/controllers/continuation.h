@@ -4,18 +4,30 @@
 #include <optional>
 
 #include "common/account.h"
+#include "common/text_ids.h"
 
 namespace kw {
 
 /// Saves the scenario with its done flags and has the launcher started with it at the next logon, under the
-/// scenario's alternate account if it has one. When any part fails, nothing stays registered.
+/// scenario's alternate account if it has one, and keeps the image from being deleted at the reboot. When any part
+/// fails, nothing stays registered.
 [[nodiscard]] bool RegisterContinuation();
 
 /// Takes back all that `RegisterContinuation` put into the registry.
 void RemoveContinuation();
 
+/// Whether a run waits to go on from this copy of its scenario: it was registered and has not yet been taken back.
+bool IsContinuationPending(const std::string& scenarioCopy);
+
+/// For a continued run that this logon cannot carry on: has the next logon start it again, as the registration did,
+/// which Windows removes from RunOnce as it starts it. False when it cannot be registered, or was taken back meanwhile.
+[[nodiscard]] bool RegisterContinuationAgain(const std::string& scenarioCopy);
+
 /// The alternate account that was stored for a continued run. What cannot be unscrambled is empty.
 std::optional<Credentials> ReadStoredAccount();
+
+/// Keeps for the log that the user answered No to the question.
+void NoteAnsweredNo(TextId question);
 
 enum class Relaunch { Started, GoOnAsCurrentUser, Declined };
 

@@ -31,6 +31,8 @@ void CScenarioStep::Start() {
         if (end == ExitCode::Done) return CloseMainWindow(*end);
         EndContinuation();
         LaunchWipewell(WipeMode::Now);
+        // The first part of a continued run has a log and perhaps a summary line, which must not end without this.
+        if (GetAppContext().GetRunFlags().continued) return EndContinuedRunAtStart(*end);
         return EndWithRecord(*end);
     }
     EndContinuation();
@@ -56,6 +58,7 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
     }
     if (context.GetAuthority().user.empty()) {
         if (AskAppQuestion(context.GetMainWindow(), IDS_INFO_NOUSER)) return {};
+        NoteAnsweredNo(IDS_INFO_NOUSER);
         return ExitCode::Cancelled;
     }
     switch (RelaunchAs(context.GetAuthority())) {

@@ -9,8 +9,8 @@
 #include "common/error_record.h"
 #include "common/install_log.h"
 #include "common/messages.h"
+#include "common/run_end.h"
 #include "common/run_process.h"
-#include "common/summary_log.h"
 #include "install/description/candidates.h"
 #include "install/scenario/reboot_actions.h"
 #include "wizard/app/main_frame.h"
@@ -57,10 +57,7 @@ void WriteRunRecord(ExitCode code) {
     CAppContext& context = GetAppContext();
     context.SetExitCode(code);
     DropUncarriedRebootActions();
-    OpenInstallLog().WriteLogFinish();
-    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
-    context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    WriteRunRecords();
 }
 
 CWizardStep::CWizardStep() {
@@ -90,7 +87,16 @@ void CWizardStep::EndWithRecord(ExitCode code) {
 
 void CWizardStep::AbortForUnmadePage() {
     RecordUnmadeWindow(UnmadeWindow::Page);
-    pageUnmade_ = true;
+    EndWithoutFinishPage();
+}
+
+void CWizardStep::EndContinuedRunAtStart(ExitCode code) {
+    NoteContinuedRunEnd(code);
+    EndWithoutFinishPage();
+}
+
+void CWizardStep::EndWithoutFinishPage() {
+    withoutFinishPage_ = true;
     if (!std::exchange(finished_, true)) FinishInstall();
 }
 
@@ -148,7 +154,8 @@ void CWizardStep::FinishInstall() {
     const ExitCode code = context.GetExitCode();
     WriteRunRecord(code);
     // After a page that could not be made, the user would see no finish page either.
-    if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
+    if (withoutFinishPage_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade)
+        return CloseMainWindow(code);
     // The record of the install stands; the log adds why the run ended without its last page, and without what
     // that page would have started.
     RecordUnmadeWindow(UnmadeWindow::Page);

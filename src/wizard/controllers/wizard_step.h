@@ -7,6 +7,7 @@
 
 #include "common/app_context.h"
 #include "common/key_table_reader.h"
+#include "common/run_end.h"
 #include "install/description/setup_description.h"
 #include "install/engine/install_engine.h"
 #include "ui/window.h"
@@ -21,9 +22,6 @@ inline constexpr UINT WM_KW_COMPONENTPAGE = 0x591;
 inline constexpr UINT WM_KW_QUICKLICENSEPAGE = 0x592;
 inline constexpr UINT WM_KW_PRINTERPAGE = 0x593;
 inline constexpr UINT WM_KW_SCENARIORUN = 0x594;
-
-/// The place of the error code in the log for what the start of a run refuses.
-inline constexpr int kStartUpPlace = 40;
 
 /// Where the wizard could not make a window, as the error code in the log tells it.
 enum class UnmadeWindow { StartUp = kStartUpPlace, Page = 41 };
@@ -60,6 +58,9 @@ protected:
     /// Ends the run without the finish page, as a refusal or a Cancel before the install does, with the run's record
     /// unless it has been written.
     void EndWithRecord(ExitCode code);
+    /// Ends, in its log and summary, a continued run that ends for good before it has installed anything, and closes
+    /// the program. The error record says why.
+    void EndContinuedRunAtStart(ExitCode code);
     /// A value of the catalogue's [Generic] section; empty when it is absent.
     static std::string ReadCatalogSetting(const char* key);
     /// Records why a scenario or description could not be loaded, unless a more exact error is pending.
@@ -75,11 +76,13 @@ protected:
 
 private:
     void FinishInstall();
+    /// With the log's finish block and the summary record: the user has been told why, or could not be shown it.
+    void EndWithoutFinishPage();
 
     std::unique_ptr<CSetupDescription> description_;
     std::unique_ptr<CInstallProgressPage> progressPage_;
     bool finished_ = false;
-    bool pageUnmade_ = false;
+    bool withoutFinishPage_ = false;
 };
 
 }  // namespace kw

@@ -50,7 +50,8 @@ int OpenRunKeys() {
 }
 
 void CheckNothingIsRegistered() {
-    CHECK(StartValue(kRunKey) + StartValue(kRunOnceKey) + ReadAuthority().anotherAuthority == "");
+    CHECK(StartValue(kRunKey) + StartValue(kRunOnceKey) + ReadAuthority().anotherAuthority + ReadContinuationMark() ==
+          "");
     CHECK(OpenRunKeys() == 0);
 }
 
@@ -233,7 +234,26 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
         const Image image;
         SetWindowsVersion(version);
         const std::string users = PutFile(image.Root() + "users.csv", "c,u,a\n@default@,,\n");
-        RunUpToReboot(image, License::Skipped, "UserTableCSV=..\\users.csv\n");
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        RunUpToReboot(image, License::Skipped, "UserTableCSV=..\\users.csv\nLogSummary=ON\n");
+        const char* startKey = version == "vista" ? kRunKey : kRunOnceKey;
+        const std::string registered = StartValue(startKey);
+        // Windows removes a RunOnce value as it starts it.
+        const auto startAsRegistered = [&] {
+            if (version != "vista") REQUIRE(DeleteRunOnceValue(kContinuationValue));
+            return StartContinuation(image, version);
+        };
+        // One line for each logon, and no end of the run.
+        const auto checkPostponed = [&](const std::string& logBefore, const std::string& reason) {
+            CHECK(StartValue(startKey) == registered);
+            CHECK(IsStillRegistered(version));
+            const std::string log = LogText();
+            CHECK_MESSAGE((log.starts_with(logBefore) && CountOf(log, "|") == CountOf(logBefore, "|") + 1 &&
+                           log.ends_with(reason + "|")),
+                          log);
+            CHECK_FALSE(Contains(LogText(), "The installation was"));
+            CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
+        };
         const std::string scenario = TempFolder() + "_Scenario.ini";
         const std::string library = image.Kitwrt() + "KWAddport.dll";
         const auto moved = [](const std::string& path) { return path + ".away"; };
@@ -244,29 +264,202 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
             std::string message;
             std::function<void()> make, mend;
         } faults[] = {
-            {"could not be opened", [&] { move(users, moved(users)); }, [&] { move(moved(users), users); }},
-            {"KWADDPORT.DLL", [&] { move(library, moved(library)); }, [&] { move(moved(library), library); }},
-            {"_Scenario.ini", [&] { move(scenario, moved(scenario)); }, [&] { move(moved(scenario), scenario); }},
+            {"The user table (CSV file) could not be opened.", [&] { move(users, moved(users)); },
+             [&] { move(moved(users), users); }},
+            {"A file could not be loaded. '" + image.Kitwrt() + "KWADDPORT.DLL'",
+             [&] { move(library, moved(library)); }, [&] { move(moved(library), library); }},
+            // Without its copy the run cannot know its language, and speaks the user's, Japanese.
+            {"'" + scenario + "'", [&] { move(scenario, moved(scenario)); }, [&] { move(moved(scenario), scenario); }},
         };
         for (const auto& [message, make, mend] : faults) {
             CAPTURE(message);
             make();
-            const Process continued = StartContinuation(image, version);
+            const std::string log = LogText();
+            const Process continued = startAsRegistered();
             WaitForMessageBox(message).PressAndClose(IDOK);
             CHECK(WaitUntil([] { return CountWizards() == 0; }));
-            CHECK(IsStillRegistered(version));
+            checkPostponed(log, message);
             mend();
         }
         // Another install holds the guard.
         KernelHandle guard(CreateMutexA(nullptr, FALSE, "TARVO_KITWRIGHT"));
-        const Process continued = StartContinuation(image, version);
+        const std::string log = LogText();
+        const Process continued = startAsRegistered();
         CHECK(WaitUntil([] { return CountWizards() == 0; }));
-        CHECK(IsStillRegistered(version));
+        checkPostponed(log, "the next logon goes on with it: Another installation is running.");
         guard.Reset();
 
-        const Process next = StartContinuation(image, version);
+        const Process next = startAsRegistered();
         FinishContinuation();
     }
+}
+
+TEST_CASE("a continued run that ends for good at its start says why in its log and summary, and registers nothing") {
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    constexpr char kAccountQuestion[] = "could not be started as";
+    const auto damage = [&](const std::string& text) { return [&, text] { PutFile(copy, FileBytes(copy) + text); }; };
+    // A copy without a language speaks the user's, which is Japanese, and then only the path and the code are matched.
+    const std::string unreadable = "'" + copy + "'|";
+    const struct {
+        std::function<void()> damage;
+        std::string question, box;
+        int answer;
+        std::string ending;
+        DWORD exitCode;
+        bool hasSummary;
+    } cases[] = {
+        {damage("[Install.Broken]\nComponentKind=x\n"), kAccountQuestion, "'Install.Broken' 'ComponentName'", IDOK,
+         "stopped by this error:|    A required key is missing from the setup file. 'Install.Broken' "
+         "'ComponentName'|    Error code=40#1003|",
+         1003, true},
+        {[&] { PutFile(copy, ""); }, "", copy, IDOK, unreadable, 1003, false},
+        {[&] {
+             REQUIRE(RemoveEntry(copy));
+             PutFile(copy + "\\in the way", "");
+         },
+         "", copy, IDOK, unreadable, 1003, false},
+        {[] {}, kAccountQuestion, "administrator rights", IDOK,
+         "stopped by this error:|    The user who is logged on does not have administrator rights.|    Error "
+         "code=40#1003|",
+         1003, true},
+        {[] {}, "", kAccountQuestion, IDNO,
+         "This question was answered No: The installation could not be started as the user named in the scenario "
+         "file. Do you want to install as the user who is logged on?|    Error code=40#1223||The installation was "
+         "cancelled by the user.|",
+         1223, true},
+    };
+    for (const auto& [damageCopy, question, box, answer, ending, exitCode, hasSummary] : cases) {
+        CAPTURE(box);
+        const Image image;
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        REQUIRE(SetFakeAccounts({}));
+        RunUpToReboot(image, License::Skipped, "LogSummary=ON\n");
+        // The stored account cannot log on, and the user who logged on is no administrator.
+        REQUIRE(SetFakeAccounts({.userIsAdmin = false, .logonSucceeds = false}));
+        damageCopy();
+        const Process continued = StartContinuation(image);
+        if (box != kAccountQuestion) WaitForMessageBox(question).PressAndClose(IDYES);
+        WaitForMessageBox(box).PressAndClose(answer);
+        CHECK(continued.WaitForExit() == exitCode);
+        const std::string log = LogText();
+        const bool ended =
+            ending == unreadable ? Contains(log, ending) && log.ends_with("=40#1003|") : log.ends_with(ending);
+        CHECK_MESSAGE((CountOf(log, "install log") == 1 && ended), log);
+        if (hasSummary) {
+            const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+            REQUIRE(summary.size() == 2);
+            CHECK(Contains(summary[1], ",NG,"));
+            CHECK(Contains(log, "Created: " + SplitExactly(summary[1], ',').at(0) + "|"));
+        } else {
+            CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
+        }
+        CheckNothingIsRegistered();
+        if (IsFolder(copy)) REQUIRE(RemoveTree(copy));
+    }
+}
+
+TEST_CASE("only a registered continuation that has not gone on yet continues, and other starts touch no file") {
+    const Image image;
+    RunUpToReboot(image);
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    const std::string actions = TempFolder() + "KWActReb.ini";
+    const std::string leftActions = "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe Late /record C:\\late\n";
+    const auto checkRefused = [&](const std::string& arguments, const std::string& text = "There is no installation") {
+        CAPTURE(arguments);
+        PutFile(actions, leftActions);
+        const std::string log = LogText();
+        const std::string scenario = FileBytes(copy);
+        const Process refused = image.StartWizard(arguments);
+        const DialogDriver box = WaitForMessageBox(text);
+        box.Screenshot(text.empty() ? "no-continuation-0411" : "no-continuation-0409");
+        box.PressAndClose(IDOK);
+        CHECK(refused.WaitForExit() == 1003);
+        CHECK((LogText() == log && FileBytes(copy) == scenario && FileBytes(actions) == leftActions));
+    };
+
+    // Beside the continued run, which waits in its second program.
+    const std::string holdFile = "C:\\go on";
+    const std::string recordB = "Setup.exe B /record " + std::string(kCallsFile) + " ";
+    PutFile(copy, ReplaceAll(FileBytes(copy), recordB, recordB + "/waitfile \"" + holdFile + "\" "));
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    const Process continued = StartContinuation(image);
+    WaitForMessageBox("could not be started as").PressAndClose(IDYES);
+    REQUIRE(WaitUntil([] { return Calls().size() == 2; }));
+    checkRefused("-file " + Quote(copy) + " -continue");
+    REQUIRE(RemoveEntry(actions));
+    PutFile(holdFile, "");
+    CHECK(Finish(continued) == 0);
+    CHECK(Calls() == Strings{"A", "B"});
+    CheckNothingIsRegistered();
+
+    // After the run has ended, and with the image's own scenario.
+    checkRefused("-file " + Quote(copy) + " -continue");
+    checkRefused("-file ..\\Scenario.ini -continue");
+    // Without a scenario that names a language, in the user's.
+    checkRefused("-file C:\\none.ini -continue", "");
+    CHECK(Calls() == Strings{"A", "B"});
+    CHECK_FALSE(PathExists("C:\\late"));
+    RemoveEntry(holdFile);
+}
+
+TEST_CASE("a run that continues after a reboot takes its image, and only that, out of the deletions at the boot") {
+    const Image image;
+    const std::string sibling = WithoutBackslash(image.Root()) + "2\\file";
+    PutFile(sibling, "");
+    const std::string rename = image.Kitwrt() + "renamed";
+    PutFile(rename, "");
+    // As an earlier failed run with Wipewell=ON leaves them, beside those of other programs.
+    for (const std::string& path : {image.Kitwrt() + "KW.INI", WithoutBackslash(image.Root()), sibling}) {
+        REQUIRE(MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    }
+    REQUIRE(MoveFileExA(rename.c_str(), "C:\\renamed", MOVEFILE_DELAY_UNTIL_REBOOT));
+    // Pairs of source and target, of which an empty one deletes.
+    const auto pending = [] {
+        const RegistryKey key =
+            RegistryKey::Open(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", KEY_READ);
+        std::string bytes(65536, '\0');
+        auto size = static_cast<DWORD>(bytes.size());
+        if (RegQueryValueExA(key.Get(), "PendingFileRenameOperations", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS) {
+            size = 0;
+        }
+        bytes.resize(size);
+        Strings texts = SplitExactly(bytes, '\0');
+        if (texts.size() % 2) texts.pop_back();
+        if (!texts.empty() && texts.back().empty() && (texts.end() - 2)->empty()) texts.resize(texts.size() - 2);
+        return texts;
+    };
+    Strings others = pending();
+    for (const std::string& path : {image.Kitwrt() + "KW.INI", WithoutBackslash(image.Root())}) {
+        const auto entry = std::ranges::find(others, "\\??\\" + path);
+        REQUIRE((entry != others.end() && entry + 1 != others.end() && entry[1].empty()));
+        others.erase(entry, entry + 2);
+    }
+    RunUpToReboot(image);
+    CHECK(pending() == others);
+    CHECK(std::ranges::find(others, "\\??\\" + sibling) != others.end());
+}
+
+TEST_CASE("on Windows 98 a run that continues after a reboot takes back only its own image's removal at the logon") {
+    SetWindowsVersion("win98");
+    const Image image;
+    image.SkipLicense();
+    const std::string parent = ParentFolder(image.Root());
+    const std::string ownTool = PutFile(parent + "Wipewell_1.exe", "");
+    const std::string otherTool = PutFile(parent + "Wipewell_2.exe", "");
+    // As the tool registers itself for the logon after a failed run with Wipewell=ON, and for another image.
+    const std::string image2 = WithoutBackslash(image.Root()) + "2";
+    const std::string other = Quote(otherTool) + " /n " + image2 + " /v TarvoKWWipewell_2";
+    REQUIRE(WriteRunOnceValue("TarvoKWWipewell_1",
+                              Quote(ownTool) + " /n " + WithoutBackslash(image.Root()) + " /v TarvoKWWipewell_1"));
+    REQUIRE(WriteRunOnceValue("TarvoKWWipewell_2", other));
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    const Process wizard = image.StartWizard();
+    WaitForMessageBox(kRebootNotice);
+    CHECK_FALSE(RunOnceValueExists("TarvoKWWipewell_1"));
+    CHECK_FALSE(PathExists(ownTool));
+    CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_READ).Text("TarvoKWWipewell_2") == other);
+    CHECK(PathExists(otherTool));
 }
 
 TEST_CASE("without its copy of the scenario, or with half a registration, a run does not reboot") {
@@ -403,6 +596,7 @@ TEST_CASE("after-reboot actions that are plain programs end with their process")
         PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=2\nAction1=" + SystemFolder() +
                                                    "cmd.exe /c exit 7\nAction2=..\\APP\\Setup.exe Action /record " +
                                                    kCallsFile + " /exit\n");
+        REQUIRE(WriteContinuationMark(image.Root() + "Scenario.ini"));
         CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -continue")) == 0);
         CHECK(Calls() == calls);
         const std::string log = LogText();

@@ -1,0 +1,29 @@
+#include "common/run_end.h"
+
+#include "common/error_record.h"
+#include "common/install_log.h"
+#include "common/summary_log.h"
+
+namespace kw {
+
+void WriteRunRecords() {
+    CAppContext& context = GetAppContext();
+    OpenInstallLog().WriteLogFinish();
+    // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
+    context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done && !context.HasPassedFailure());
+    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+}
+
+void NoteContinuedRunEnd(ExitCode code) {
+    GetErrorRecord().SetErrorDetail(kStartUpPlace, static_cast<int>(code));
+    GetAppContext().SetExitCode(code);
+    // The finish block of a cancelled run names no error.
+    if (code == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
+}
+
+void RecordContinuedRunEnd(ExitCode code) {
+    NoteContinuedRunEnd(code);
+    WriteRunRecords();
+}
+
+}  // namespace kw
