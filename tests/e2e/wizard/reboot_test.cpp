@@ -624,6 +624,7 @@ TEST_CASE("a failed after-reboot action is named, and a process that an action l
                                    " /record C:\\second /waitfile C:\\stray /report 1 5";
         PutFile(TempFolder() + "KWActReb.ini",
                 "[ActionAfterReboot]\nNum=2\nAction1=" + first + "\nAction2=" + second + "\n");
+        REQUIRE(WriteContinuationMark(image.Root() + "Scenario.ini"));
         CHECK(Finish(image.StartWizard("-file ..\\Scenario.ini -continue")) == 1003);
         CHECK(Calls() == calls);
         const std::string log = LogText();
