@@ -40,8 +40,9 @@ uint32_t FourBytesAt(const char* bytes) {
 }
 
 bool HasRepeats(std::string_view bytes) {
-    // Each slot remembers the last 4 bytes that hashed to it, which is enough to see repeats within deflate's window.
-    constexpr int kSlotBits = 15;
+    // Each slot remembers the last 4 bytes that hashed to it. Repeats come often where deflate gains, so this many
+    // slots see enough of them, and stay in the processor's fastest cache.
+    constexpr int kSlotBits = 13;
     std::vector<uint32_t> slots(size_t{1} << kSlotBits);
     const size_t allowed = bytes.size() / 256;
     size_t repeats = 0;
@@ -110,6 +111,7 @@ void ArchiveWriter::AddFile(const std::string& name, const FolderEntry& entry, c
     const uint32_t dataStart = Position();
 
     deflateReset(&deflater_);
+    // Right after a reset no block is open, so another level writes nothing.
     SetLevel(kCompressionLevel, [](std::string_view) {});
     const std::string_view chunk = ReadChunk(source.Get());
     if (chunk.size() < kChunkSize) {
