@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/handle.h"
+#include "base/system.h"
 #include "base/text.h"
 
 namespace kw {
@@ -67,6 +68,14 @@ std::string WithoutBackslash(std::string_view folder) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     return WithBackslash(folder).append(name);
+}
+
+size_t NtPathLength(std::string_view path) {
+    return ToWide(path).size();
+}
+
+size_t PathLength(std::string_view path) {
+    return IsNtPlatform() ? NtPathLength(path) : path.size();
 }
 
 std::string Quote(std::string_view text) {

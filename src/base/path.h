@@ -23,6 +23,12 @@ std::string WithBackslash(std::string_view folder);
 std::string WithoutBackslash(std::string_view folder);
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+/// What MAX_PATH limits in a path given to the NT family: its characters, as the ANSI functions turn it into Unicode
+/// first, so that a double-byte character counts once.
+size_t NtPathLength(std::string_view path);
+/// The same on this system: Windows 9x counts bytes.
+size_t PathLength(std::string_view path);
+
 std::string Quote(std::string_view text);
 /// The text without the double quotes that enclose it, if any do.
 std::string Unquote(std::string_view text);

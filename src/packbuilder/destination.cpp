@@ -19,7 +19,7 @@ bool IsUsableLocation(const std::string& path) {
 
 BuildResult CreateFolderPath(const std::string& folder) {
     if (!IsUsableLocation(folder)) return BuildResult::FileError;
-    if (JoinPath(folder, kPackageScenarioFile).size() >= MAX_PATH) return BuildResult::PathTooLong;
+    if (PathLength(JoinPath(folder, kPackageScenarioFile)) >= MAX_PATH) return BuildResult::PathTooLong;
     return CreateFolders(folder) ? BuildResult::Done : BuildResult::FileError;
 }
 

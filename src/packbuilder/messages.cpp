@@ -44,9 +44,10 @@ UINT MessageFor(ImageCheckResult result) {
     }
 }
 
-std::string UnpackableMessage(const std::string& path) {
-    return Substitute(Substitute(LoadOwnString(IDS_CONTENT_PATH_TOO_LONG), std::to_string(kLongestPackedFilePath)),
-                      BreakAfterBackslashes(path));
+std::string UnpackableMessage(const UnpackableEntry& entry) {
+    const UINT textId = entry.isFolder ? IDS_CONTENT_FOLDER_TOO_LONG : IDS_CONTENT_PATH_TOO_LONG;
+    const size_t longest = entry.isFolder ? kLongestPackedFolderPath : kLongestPackedFilePath;
+    return Substitute(Substitute(LoadOwnString(textId), std::to_string(longest)), BreakAfterBackslashes(entry.source));
 }
 
 UINT MessageFor(BuildResult result) {

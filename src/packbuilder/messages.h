@@ -6,6 +6,7 @@
 
 #include "packbuilder/build_result.h"
 #include "packbuilder/install_image.h"
+#include "packbuilder/package_content.h"
 
 namespace kw {
 
@@ -16,7 +17,7 @@ void ShowPackageMessage(HWND owner, const std::string& text, UINT style = MB_ICO
 /// The text that tells of a failure.
 UINT MessageFor(ImageCheckResult result);
 UINT MessageFor(BuildResult result);
-/// Names the file or folder of the image that would make the package fail on every PC.
-std::string UnpackableMessage(const std::string& path);
+/// Names the file or folder of the image that would make the package fail on every PC, and the limit it is over.
+std::string UnpackableMessage(const UnpackableEntry& entry);
 
 }  // namespace kw

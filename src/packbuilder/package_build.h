@@ -30,7 +30,7 @@ private:
     /// How the staging ended, and what a PC could not unpack.
     struct StageOutcome {
         BuildResult result = BuildResult::FileError;
-        std::optional<std::string> unpackable;
+        std::optional<UnpackableEntry> unpackable;
     };
 
     StageOutcome Stage() const;

@@ -12,6 +12,7 @@ constexpr char kWizardFolder[] = "kitwrt";
 constexpr size_t kLongestFilePath = MAX_PATH - 1;
 /// Windows leaves room in every folder for an 8.3 name.
 constexpr size_t kLongestFolderPath = kLongestFilePath - 12;
+static_assert(kLongestFolderPath - kLongestPackedFolderPath == kLongestFilePath - kLongestPackedFilePath);
 
 std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
     if (!entry.IsPortClient()) return {{entry.imageFolder, entry.FolderInPackage(), true}};
@@ -29,14 +30,16 @@ std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
 }
 
 struct Unpackable {
-    std::string source;
+    UnpackableEntry entry;
     size_t packedLength = 0;
 };
 
 void FindUnpackable(const std::string& source, const std::string& packed, bool isFolder,
                     std::optional<Unpackable>& longest, JobState& job) {
-    if (!UnpacksOnClients(packed.size(), isFolder) && (!longest || packed.size() > longest->packedLength)) {
-        longest = Unpackable{source, packed.size()};
+    // The runner runs on the NT family alone, so it is characters that count, whatever this system counts.
+    const size_t packedLength = NtPathLength(packed);
+    if (!UnpacksOnClients(packedLength, isFolder) && (!longest || packedLength > longest->packedLength)) {
+        longest = Unpackable{{source, isFolder}, packedLength};
     }
     if (!isFolder || job.IsCancelled()) return;
     job.SetStatus(source);
@@ -47,14 +50,14 @@ void FindUnpackable(const std::string& source, const std::string& packed, bool i
 
 BuildResult CopyOneFile(const std::string& source, const std::string& target, JobState& job) {
     if (job.IsCancelled()) return BuildResult::Cancelled;
-    if (target.size() > kLongestFilePath) return BuildResult::PathTooLong;
+    if (PathLength(target) > kLongestFilePath) return BuildResult::PathTooLong;
     job.SetStatus(source);
     return CopyFileA(source.c_str(), target.c_str(), FALSE) ? BuildResult::Done : BuildResult::FileError;
 }
 
 BuildResult CopyFolderTree(const std::string& source, const std::string& target, JobState& job) {
     if (job.IsCancelled()) return BuildResult::Cancelled;
-    if (target.size() > kLongestFolderPath) return BuildResult::PathTooLong;
+    if (PathLength(target) > kLongestFolderPath) return BuildResult::PathTooLong;
     const auto entries = ListFolder(source);
     if (!entries || !CreateFolders(target)) return BuildResult::FileError;
     for (const FolderEntry& entry : *entries) {
@@ -72,11 +75,11 @@ bool UnpacksOnClients(size_t packedLength, bool isFolder) {
     return kWorkFolderLength + packedLength <= (isFolder ? kLongestFolderPath : kLongestFilePath);
 }
 
-std::optional<std::string> FindUnpackablePath(std::span<const ContentItem> items, JobState& job) {
+std::optional<UnpackableEntry> FindUnpackablePath(std::span<const ContentItem> items, JobState& job) {
     std::optional<Unpackable> longest;
     for (const ContentItem& item : items) FindUnpackable(item.source, item.destination, item.isFolder, longest, job);
     if (!longest || job.IsCancelled()) return {};
-    return longest->source;
+    return longest->entry;
 }
 
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,

@@ -18,11 +18,12 @@ namespace kw {
 /// The temporary folder that every PC is taken to have: that of Windows XP, "C:\Documents and Settings\", a user name
 /// of 20 characters, the longest that Windows allows, and "\Local Settings\Temp\".
 inline constexpr size_t kClientTempFolderLength = 67;
-/// The longest path of a file in the package that the runner can unpack into its work folder, up to "QZInst98\",
-/// below such a temporary folder.
+/// The longest paths of a file and of a folder in the package, in characters, that the runner can unpack into its
+/// work folder, up to "QZInst98\", below such a temporary folder. Windows leaves room in every folder for an 8.3 name.
 inline constexpr size_t kLongestPackedFilePath = MAX_PATH - 1 - kClientTempFolderLength - (std::size("QZInst98\\") - 1);
+inline constexpr size_t kLongestPackedFolderPath = kLongestPackedFilePath - 12;
 
-/// Whether an entry whose path in the package has this length can be unpacked on every PC.
+/// Whether an entry whose path in the package has this many characters can be unpacked on every PC.
 bool UnpacksOnClients(size_t packedLength, bool isFolder);
 
 struct ContentItem {
@@ -38,9 +39,14 @@ struct ContentItem {
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,
                                                               const std::string& builderFolder);
 
-/// The source of the entry that `UnpacksOnClients` refuses, the longest of them if there are several. Says where it
-/// looks; nothing once the job is cancelled.
-std::optional<std::string> FindUnpackablePath(std::span<const ContentItem> items, JobState& job);
+struct UnpackableEntry {
+    std::string source;
+    bool isFolder = false;
+};
+
+/// The entry that `UnpacksOnClients` refuses, the longest of them if there are several. Says where it looks; nothing
+/// once the job is cancelled.
+std::optional<UnpackableEntry> FindUnpackablePath(std::span<const ContentItem> items, JobState& job);
 
 /// Stops at the first failure, and before the next file once the job is cancelled.
 [[nodiscard]] BuildResult CopyContent(std::span<const ContentItem> items, const std::string& staging, JobState& job);

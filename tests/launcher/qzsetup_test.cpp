@@ -94,29 +94,43 @@ TEST_CASE("a wizard that cannot be started gives -1") {
     CHECK(Process(image.launcher).WaitForExit() == kFailed);
 }
 
-TEST_CASE("a mistyped switch removes the image only when the scenario says so") {
+TEST_CASE("a mistyped switch is shown, and removes nothing whatever the scenario says") {
     const struct {
         const char* keys;
         const char* arguments;
-        bool removed;
+        const char* misread;
     } cases[] = {
-        {"", "-FILE x.ini", false},
-        {"Wipewell=OFF", "-oops", false},
-        {"Wipewell=ON", "-oops", true},
-        {"Wipewell=ON", "-oops -file missing.ini", false},
-        {"Wipewell=OFF", "-file ..\\wipe.ini -oops", true},
+        {"Wipewell=ON", "-File x.ini", "-File"},
+        {"Wipewell=ON", "-oops -file missing.ini", "-oops"},
+        {"Wipewell=OFF", "-file ..\\wipe.ini -oops", "-oops"},
+        {"Wipewell=ON", "-file x.ini y.ini", "y.ini"},
         // As in the wizard, the value may come from the user table.
-        {"Wipewell=$WIPE$\r\nUserTableCSV=..\\users.csv", "-oops", true},
+        {"Wipewell=$WIPE$\r\nUserTableCSV=..\\users.csv", "stray -continue", "stray"},
     };
     for (const auto& test : cases) {
         INFO(std::string(test.keys), " ", std::string(test.arguments));
         const VistaImage image(test.keys);
         PutFile(image.folder + "users.csv", "c,u,a,$WIPE$\r\n@default@,,,ON\r\n");
         PutFile(image.folder + "wipe.ini", "[Generic]\r\nWipewell=ON\r\n");
-        CHECK(Process(image.launcher, test.arguments, image.folder).WaitForExit() == kFailed);
-        test.removed ? image.CheckRemoved() : image.CheckKept();
+        const Process launcher(image.launcher, test.arguments, image.folder);
+        const DialogDriver refusal = WaitForMessageBox("解釈できません");
+        CHECK(EndsWith(refusal.Message(), "'" + std::string(test.misread) + "'"));
+        if (test.misread == cases[0].misread) refusal.Screenshot("launcher-misread-switch");
+        refusal.PressAndClose(IDOK);
+        CHECK(launcher.WaitForExit() == kFailed);
+        image.CheckKept();
     }
     CHECK_FALSE(PathExists(kWizardRecord));
+}
+
+TEST_CASE("a mistyped switch is shown in the language of the system (English Windows)") {
+    const VistaImage image("Wipewell=ON\r\n");
+    const Process launcher(image.launcher, "-File x.ini", image.folder);
+    const DialogDriver refusal = WaitForMessageBox("not understood");
+    CHECK(EndsWith(refusal.Message(), "'-File'"));
+    refusal.Screenshot("launcher-misread-switch-english");
+    refusal.PressAndClose(IDOK);
+    CHECK(launcher.WaitForExit() == kFailed);
 }
 
 TEST_CASE("an ordinary user installs under the scenario's account") {

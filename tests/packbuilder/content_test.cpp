@@ -2,16 +2,18 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "packbuilder/destination.h"
+#include "packbuilder/messages.h"
 #include "packbuilder/package_content.h"
 #include "support/system.h"
 
 namespace kw::test {
 namespace {
 
-/// A path below `folder` of exactly this length.
+/// A path below `folder` of exactly this many characters.
 std::string PathOfLength(const std::string& folder, size_t length) {
-    return folder + std::string(length - folder.size(), 'x');
+    return folder + std::string(length - NtPathLength(folder), 'x');
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ TEST_CASE("the copy stops at what is missing or would get too long a path") {
     PutFile(source + "123456789.12", "");
     const auto copy = [](const std::string& from, bool isFolder, size_t targetLength) {
         const std::string staging = NewFolder();
-        const ContentItem items[] = {{from, std::string(targetLength - staging.size(), 'x'), isFolder}};
+        const ContentItem items[] = {{from, std::string(targetLength - NtPathLength(staging), 'x'), isFolder}};
         JobState job;
         return CopyContent(items, staging, job);
     };
@@ -50,6 +52,45 @@ TEST_CASE("the copy stops at what is missing or would get too long a path") {
     CHECK(copy(NewFolder(), true, 248) == BuildResult::PathTooLong);
     CHECK(copy(source + "missing", true, 50) == BuildResult::FileError);
     CHECK(copy(source + "missing", false, 50) == BuildResult::FileError);
+}
+
+TEST_CASE("a path counts its characters, not the bytes of its double-byte ones") {
+    // Each of these is one character of two bytes.
+    const auto doubleBytes = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += "表";
+        return text;
+    };
+    REQUIRE(std::string("表").size() == 2);
+
+    const std::string staging = NewFolder();
+    const std::string source = NewFolder();
+    PutFile(source + "123456789.12", "");
+    const ContentItem copied[] = {{source, doubleBytes(246 - NtPathLength(staging)), true}};
+    JobState job;
+    CHECK(CopyContent(copied, staging, job) == BuildResult::Done);
+    CHECK(CreateFolderPath(staging + doubleBytes(246 - NtPathLength(staging))) == BuildResult::Done);
+
+    // A name of 60 characters, below a folder of the package. The ANSI functions take no name beyond 259 bytes.
+    const struct {
+        size_t packedLength;
+        bool isFolder, refused;
+    } cases[] = {
+        {183, false, false},
+        {184, false, true},
+        {171, true, false},
+        {172, true, true},
+    };
+    for (const auto& [packedLength, isFolder, refused] : cases) {
+        CAPTURE(packedLength);
+        const std::string image = NewFolder() + "image";
+        const std::string entry = JoinPath(image, doubleBytes(60));
+        REQUIRE((isFolder ? CreateFolders(entry) : !PutFile(entry, "").empty()));
+        const ContentItem items[] = {{image, std::string(packedLength - 61, 'p'), true}};
+        const auto found = FindUnpackablePath(items, job);
+        CHECK(found.has_value() == refused);
+        if (found) CHECK((found->source == entry && found->isFolder == isFolder));
+    }
 }
 
 TEST_CASE("content must fit below the runner's work folder in the temporary folder of Windows XP") {
@@ -80,13 +121,25 @@ TEST_CASE("of the content that a PC cannot unpack, the longest path is named") {
 
     const std::string folder = JoinPath(image, std::string(25, 'f'));
     PutFile(JoinPath(folder, "x"), "");
-    CHECK(FindUnpackablePath(items, job) == folder);
+    const auto sourceOf = [&](std::span<const ContentItem> content) {
+        const auto found = FindUnpackablePath(content, job);
+        return found ? found->source : "";
+    };
+    CHECK(sourceOf(items) == folder);
     const std::string file = PutFile(JoinPath(image, std::string(33, 'b')), "");
-    CHECK(FindUnpackablePath(items, job) == file);
+    CHECK(sourceOf(items) == file);
     const ContentItem single[] = {{file, packed + std::string(34, 'x'), false}};
-    CHECK(FindUnpackablePath(single, job) == file);
+    CHECK(sourceOf(single) == file);
     job.Cancel();
     CHECK_FALSE(FindUnpackablePath(items, job));
+}
+
+TEST_CASE("the refusal names a file or a folder with its own limit") {
+    const std::string file = UnpackableMessage({"C:\\image\\setup.exe", false});
+    CHECK((Contains(file, "ファイルは") && Contains(file, "183") && !Contains(file, "171")));
+    const std::string folder = UnpackableMessage({"C:\\image\\data", true});
+    CHECK((Contains(folder, "フォルダは") && Contains(folder, "171") && !Contains(folder, "183")));
+    CHECK(EndsWith(folder, "C:\\image\\data"));
 }
 
 TEST_CASE("a destination must be absolute, on a drive that exists, and short enough") {

@@ -94,6 +94,14 @@ TEST_CASE("names that only look dangerous are kept") {
     CHECK(zip::SafeRelativePath("console/COM10/null.txt") == "console\\COM10\\null.txt");
 }
 
+TEST_CASE("a name is as long as its characters, which MAX_PATH limits") {
+    std::string half;
+    for (int i = 0; i < 100; ++i) half += "表";
+    CHECK(zip::SafeRelativePath(half + "/" + half) == half + "\\" + half);
+    CHECK(zip::SafeRelativePath(std::string(MAX_PATH - 1, 'a')).has_value());
+    CHECK_FALSE(zip::SafeRelativePath(std::string(MAX_PATH, 'a')).has_value());
+}
+
 TEST_CASE("a UTF-8 name does not turn into a look-alike") {
     // The yen sign, which the system maps to a backslash, and a Hangul letter, which the code page lacks.
     for (const char* name : {"a\xC2\xA5z", "\xED\x95\x9C"}) {

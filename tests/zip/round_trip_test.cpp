@@ -8,6 +8,12 @@ namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
 
+/// Buffers that deflate can and cannot shrink, by turns.
+std::string MixedBytes() {
+    return RandomBytes(kBufferSize) + RandomBytes(kBufferSize, 16) + RandomBytes(2 * kBufferSize).substr(kBufferSize) +
+           std::string(100, 'z');
+}
+
 /// Makes the folder "tree" in a new folder, and returns the latter.
 std::string MakeTree() {
     const std::string home = NewFolder();
@@ -17,6 +23,7 @@ std::string MakeTree() {
     PutFile(tree + "一覧表\\ソフト ポート表", RandomBytes(5000, 4));
     PutFile(tree + "a\\b\\noise.bin", RandomBytes(3 * kBufferSize + 17));
     PutFile(tree + "a\\zeros.bin", std::string(20 * kBufferSize, '\0'));
+    PutFile(tree + "a\\mixed.bin", MixedBytes());
     for (const size_t size : {kBufferSize - 1, kBufferSize, kBufferSize + 1}) {
         PutFile(tree + "edge" + std::to_string(size), RandomBytes(size, 16));
     }
@@ -78,6 +85,37 @@ TEST_CASE("archives of other tools unpack") {
         CHECK(Unpack(home + "a.zip", home + "out") == UnzipResult::Done);
         CHECK(RunOnHost(home, "diff -r tree out") == 0);
     }
+}
+
+TEST_CASE("deflate is spared only what it could not shrink") {
+    const std::string repeated = RandomBytes(20'000);
+    std::string words;
+    while (words.size() < kBufferSize) words += "Setup " + std::to_string(words.size() % 997) + " = ON\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool spared;
+    } cases[] = {
+        {"noise", RandomBytes(kBufferSize), true},
+        {"a little noise", RandomBytes(4096), true},
+        {"too little to judge", RandomBytes(4095), false},
+        {"noise that comes back", repeated + repeated, false},
+        {"bytes of a few values", RandomBytes(kBufferSize, 128), false},
+        {"zeros", std::string(kBufferSize, '\0'), false},
+        {"text", words, false},
+    };
+    for (const auto& [what, bytes, spared] : cases) {
+        CAPTURE(what);
+        CHECK(zip::LooksIncompressible(bytes) == spared);
+    }
+
+    // What was stored in between is still followed by deflated data.
+    const std::string home = NewFolder();
+    PutFile(home + "tree\\mixed.bin", MixedBytes());
+    REQUIRE(Pack(home + "tree", home + "a.zip") == ZipResult::Done);
+    const uint64_t size = FileSize(home + "a.zip").value_or(0);
+    CHECK(size > 2 * kBufferSize);
+    CHECK(size < 2 * kBufferSize + kBufferSize * 6 / 10);
 }
 
 TEST_CASE("packing that fails leaves no archive") {

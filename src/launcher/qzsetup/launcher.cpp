@@ -29,6 +29,7 @@ namespace {
 
 /// The launcher's own table has this text under another number than the wizard's.
 constexpr TextId kNotAdminText{2651, IDS_INFO_NOTADMIN_STOP.name};
+constexpr TextId kMisreadText{2652, "IDS_INFO_LAUNCH_SWITCH"};
 
 /// Without User Account Control the wizard can change the account by itself, so it gets the command line unread.
 LauncherExit HandOverToWizard(const std::string& commandLine, const std::string& folder) {
@@ -138,11 +139,14 @@ LauncherExit LauncherMain(const std::string& commandLine) {
     if (!IsVistaClient()) return HandOverToWizard(commandLine, folder);
 
     const LauncherSettings settings = ParseLauncherArgs(commandLine);
+    ChooseDisplayLanguage(settings, folder);
     if (!settings.valid) {
-        LaunchWipewellCleanup(settings, folder);
+        // No run has begun, so the image stays: the scenario that would say whether to remove it may be another
+        // than the one meant, and the same command may yet be typed right.
+        ShowAppText(nullptr, Substitute(GetMessageText(kMisreadText, GetResStringKitwrt), settings.misread),
+                    MB_OK | MB_ICONERROR, GetResStringKitwrt);
         return LauncherExit::Failed;
     }
-    ChooseDisplayLanguage(settings, folder);
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);
 }
 

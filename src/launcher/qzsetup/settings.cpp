@@ -73,6 +73,7 @@ LauncherSettings ParseLauncherArgs(const std::string& commandLine) {
         } else if (!isSwitch && value && value->empty()) {
             *value = word;
         } else {
+            if (settings.valid) settings.misread = word;
             settings.valid = false;
         }
     }

@@ -17,6 +17,8 @@ struct LauncherSettings {
     std::string commandLine;
     /// False after an unknown switch or a word that belongs to none. The other words are still read.
     bool valid = true;
+    /// The first word that made it so.
+    std::string misread;
     /// As it was given; empty for the image's own scenario.
     std::string scenarioPath;
     /// The user who started the first instance.

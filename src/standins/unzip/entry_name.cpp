@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/path.h"
 #include "base/text.h"
 
 namespace kw::zip {
@@ -38,7 +39,8 @@ bool IsValidText(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> SafeRelativePath(std::string_view name) {
-    if (name.size() >= MAX_PATH || !IsValidText(name)) return {};
+    // The runner's system counts a path's characters, so a double-byte name may have more bytes than MAX_PATH.
+    if (!IsValidText(name) || NtPathLength(name) >= MAX_PATH) return {};
     std::string path = ReplaceAll(name, "/", "\\");
     std::vector<std::string> names = SplitExactly(path, '\\');
     if (names.size() > 1 && names.back().empty()) names.pop_back();

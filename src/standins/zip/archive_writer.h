@@ -19,6 +19,11 @@ struct WriteError {
     ZipResult result;
 };
 
+/// Whether deflate would gain nothing on these bytes: no run of 4 bytes comes back, which a match needs, and every
+/// byte is about as common as any other, so that shorter codes would not pay for their table. So are the contents of
+/// archives and pictures, which deflate takes as long for as for any other data.
+bool LooksIncompressible(std::string_view bytes);
+
 /// Streams entries into an empty file. Every failure throws `WriteError`, after which the file is of no use.
 class ArchiveWriter {
 public:
@@ -40,6 +45,7 @@ private:
     void PackLargeFile(HANDLE source, std::string_view firstChunk, EntryFields& fields);
     std::string_view ReadChunk(HANDLE source);
     void Deflate(std::string_view bytes, bool last, const std::function<void(std::string_view)>& sink);
+    void SetLevel(int level, const std::function<void(std::string_view)>& sink);
 
     uint32_t Position() const { return flushed_ + static_cast<uint32_t>(pending_.size()); }
     void Write(std::string_view bytes);
@@ -53,6 +59,7 @@ private:
     std::string directory_;
     uint16_t entries_ = 0;
     z_stream deflater_{};
+    int level_;
     std::string input_;
     std::string output_;
 };

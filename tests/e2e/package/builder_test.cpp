@@ -177,6 +177,17 @@ TEST_CASE_FIXTURE(Workshop, "an image with a path that no PC could unpack is ref
 
     REQUIRE(RemoveEntry(longest));
     REQUIRE(RemoveEntry(folder + std::string(57, 'c')));
+    // A folder has 12 characters less, and is named as a folder.
+    const std::string emptyFolder = folder + std::string(45, 'd');
+    REQUIRE(CreateFolders(emptyFolder));
+    builder.dialog.Press(kExecute);
+    const DialogDriver folderRefusal = WaitForMessageBox("171");
+    folderRefusal.Screenshot("builder-folder-too-long");
+    CHECK(Contains(folderRefusal.Message(), "フォルダは"));
+    CHECK(EndsWith(ReplaceAll(folderRefusal.Message(), "\n", ""), "。" + emptyFolder));
+    folderRefusal.PressAndClose(IDOK);
+
+    REQUIRE(RemoveEntry(emptyFolder));
     builder.dialog.Press(kExecute);
     Answer(kBuilt);
 }
