@@ -85,6 +85,16 @@ void DialogDriver::HoldKey(WORD virtualKey, int repeats) const {
     for (int press = 0; press <= repeats; ++press) keybd_event(static_cast<BYTE>(virtualKey), 0, 0, 0);
 }
 
+void DialogDriver::PressKeyUntil(WORD virtualKey, const std::function<bool()>& acted) const {
+    // Long enough for a stroke that was taken to show its effect even on a busy machine, so that none acts twice.
+    constexpr DWORD kEffectMilliseconds = 2000;
+    const bool done = WaitUntil([&] {
+        PressKey(virtualKey);
+        return WaitUntil(acted, kEffectMilliseconds);
+    });
+    if (!done) FAIL("key ", virtualKey, " does not act; ", DescribeWindows());
+}
+
 void StrikeKey(WORD virtualKey) {
     keybd_event(static_cast<BYTE>(virtualKey), 0, 0, 0);
     ReleaseKey(virtualKey);

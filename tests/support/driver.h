@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ public:
     /// Presses the key and keeps it down for `repeats` more presses, as the keyboard repeats a key that is held.
     /// `ReleaseKey` lets it go.
     void HoldKey(WORD virtualKey, int repeats) const;
+    /// Strikes the key until `acted` holds, for a window that another one over it has just left. That window drops
+    /// the keys that come before it has taken the keyboard back, and from outside one cannot tell when it has; a
+    /// dropped stroke leaves no trace, so it is struck again. The test fails when no stroke acts in time.
+    void PressKeyUntil(WORD virtualKey, const std::function<bool()>& acted) const;
     /// A real mouse click at a point of a control's client area.
     void Click(int id, int x, int y) const;
 

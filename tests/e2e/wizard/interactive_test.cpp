@@ -343,7 +343,8 @@ TEST_CASE("with one language there is no way to the language dialog, and Back an
     Toggle(page, kViewer, 5200);
     page.Send(WM_COMMAND, IDC_SELECT_LANGUAGE);
     for (const int answer : {IDNO, IDYES}) {
-        page.PressKey(VK_ESCAPE);
+        // The question disables the page as it opens.
+        page.PressKeyUntil(VK_ESCAPE, [&] { return !page.IsEnabled(); });
         WaitForMessageBox("Do you want to quit?").PressAndClose(answer);
     }
     CHECK(wizard.WaitForExit() == 1223);

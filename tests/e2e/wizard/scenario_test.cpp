@@ -66,12 +66,7 @@ void RunTheMainRoad(const std::string& windows, const std::string& language, con
     report.Screenshot("report-" + language);
     report.PressKey(VK_RETURN);
     report.WaitUntilClosed();
-    // The page drops the keys that come while it takes over from the report, which may be just when the window of
-    // the report has gone. So the stroke is repeated until the page acts on one.
-    REQUIRE(WaitUntil([&] {
-        finish.PressKey(VK_RETURN);
-        return WaitUntil([&] { return !IsWindow(finish.Handle()); }, 2000);
-    }));
+    finish.PressKeyUntil(VK_RETURN, [&] { return !IsWindow(finish.Handle()); });
     CHECK(wizard.WaitForExit() == 0);
 
     CHECK(Calls() == Strings{"Viewer", "Base", "LP-300", "Last"});
