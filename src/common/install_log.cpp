@@ -148,6 +148,11 @@ void CInstallLog::WriteLogFinish() const {
         WriteLine(GetResString(complete ? IDS_LOG_KEY_REBOOT : IDS_LOG_KEY_CANCELREBOOT), 1);
 }
 
+void CInstallLog::WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_SUMMARYDROPPED), summaryPath));
+    WriteErrorCode(std::to_string(error));
+}
+
 void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {
     if (item.isAfterRebootAction && !debugLines_) return;
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_COMPLETE), NameOfItem(item)));

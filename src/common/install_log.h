@@ -2,6 +2,8 @@
 // a line that cannot be written is dropped.
 #pragma once
 
+#include <windows.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +58,8 @@ public:
     /// Where the log was asked to be and why it is not, when it is not. The header has it below its title.
     void WriteLogRefusal() const;
     void WriteLogFinish() const;
+    /// The run's summary record could not be written to that file, for the system's reason `error`.
+    void WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const;
 
     void WriteLogItemComplete(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;

@@ -40,6 +40,13 @@ void RebootToContinue() {
     frame.AllowClose();
 }
 
+/// An administrator who misses a run in the summary finds why in its log.
+void WriteSummary() {
+    const CSummaryLog summary;
+    if (const SummaryWrite written = summary.WriteSummaryRecord(); !written)
+        OpenInstallLog().WriteLogSummaryDropped(summary.GetPath(), written.error);
+}
+
 }  // namespace
 
 void RecordUnmadeWindow(UnmadeWindow place) {
@@ -130,7 +137,7 @@ void CWizardStep::FinishInstall() {
     OpenInstallLog().WriteLogFinish();
     // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
     context.SetRunSuccessful(code == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    if (context.GetLogSummary()) WriteSummary();
     // After a page that could not be made, the user would see no finish page either.
     if (pageUnmade_ || CFinishPage(code != ExitCode::Done).Run() != PageResult::Unmade) return CloseMainWindow(code);
     // The record of the install stands; the log adds why the run ended without its last page, and without what
