@@ -6,8 +6,10 @@
 
 #include <stdexcept>
 
+#include "base/path.h"
 #include "base/profile.h"
 #include "common/app_context.h"
+#include "common/clean_up.h"
 #include "common/command_line.h"
 #include "common/error_record.h"
 #include "common/install_log.h"
@@ -24,7 +26,6 @@
 #include "install/scenario/reboot_actions.h"
 #include "install/scenario/scenario_document.h"
 #include "wizard/app/main_frame.h"
-#include "wizard/app/single_instance.h"
 #include "wizard/app/startup_settings.h"
 #include "wizard/controllers/component_step.h"
 #include "wizard/controllers/printer_step.h"
@@ -115,14 +116,23 @@ bool CKitwrightApp::InitChecks() {
     // it a moment. Any other holder is an install that runs, and this one must not run beside it.
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
-    const bool passed = ClaimSingleInstance(instanceMutex_, patience) && CheckDisplayAndOs();
+    const std::string image = ParentFolder(context.GetProgramFolder());
+    if (!ClaimSingleInstance(instanceGuard_, image, patience)) {
+        // Such as a package that its runner unpacked just as another install began: it would stay behind unused. So
+        // the image goes as after the other refusals, unless the install that runs uses it, or a continued run is to
+        // try again.
+        if (!context.GetRunFlags().continued && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
+        context.SetExitCode(ExitCode::Failed);
+        return false;
+    }
+    const bool passed = CheckDisplayAndOs();
     if (!passed) context.SetExitCode(ExitCode::Failed);
     return passed;
 }
 
 int CKitwrightApp::ExitInstance() {
     const ExitCode code = GetAppContext().GetExitCode();
-    instanceMutex_.Reset();
+    instanceGuard_ = {};
 
     // The windows go first, while everything that they may still look at is there.
     ReleaseScenarioInstaller();

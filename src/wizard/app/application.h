@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/handle.h"
+#include "wizard/app/single_instance.h"
 
 namespace kw {
 
@@ -14,7 +14,7 @@ public:
 private:
     bool InitChecks();
 
-    KernelHandle instanceMutex_;
+    InstanceGuard instanceGuard_;
 };
 
 }  // namespace kw

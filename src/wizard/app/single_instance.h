@@ -1,11 +1,24 @@
 #pragma once
 
+#include <string>
+
 #include "base/handle.h"
 
 namespace kw {
 
-/// Makes this the only wizard for as long as `mutex` is held. When another one still runs after `patience`
-/// milliseconds, brings that to the front and returns false.
-[[nodiscard]] bool ClaimSingleInstance(KernelHandle& mutex, DWORD patience = 0);
+/// What a wizard holds for as long as it runs.
+struct InstanceGuard {
+    /// One install at a time.
+    KernelHandle install;
+    /// Tells other wizards that its image is in use.
+    KernelHandle image;
+};
+
+/// Makes this the only wizard for as long as `guard` is held, and marks `imageFolder` as in use meanwhile. When another
+/// one still runs after `patience` milliseconds, brings that to the front and returns false.
+[[nodiscard]] bool ClaimSingleInstance(InstanceGuard& guard, const std::string& imageFolder, DWORD patience = 0);
+
+/// True while a wizard that runs from this image holds its guard, in any session.
+bool IsImageInUse(const std::string& imageFolder);
 
 }  // namespace kw

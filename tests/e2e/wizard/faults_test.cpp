@@ -133,6 +133,27 @@ TEST_CASE("a log that cannot be written stops no install and no report") {
     CHECK(FileBytes("C:\\logs") == "a file");
 }
 
+TEST_CASE("a wizard that another install turns away removes its image as asked, unless that install runs from it") {
+    const Image running;
+    // As a package that its runner unpacked just as the other install began.
+    const Image unpacked;
+    for (const Image* image : {&running, &unpacked}) image->SkipLicense();
+    running.PutScenario("Wipewell=ON\n" + App("A", "/waitevent go"));
+    unpacked.PutScenario("Wipewell=ON\n" + App("B"));
+    const KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, "go"));
+    const Process first = running.StartWizard();
+    REQUIRE(WaitUntil([] { return Calls() == Strings{"A"}; }));
+
+    CHECK(running.StartWizard().WaitForExit() == 1003);
+    CHECK(unpacked.StartWizard().WaitForExit() == 1003);
+    CHECK(WaitUntil([&] { return !PathExists(unpacked.Root()); }));
+    CHECK(IsFile(running.Root() + "Scenario.ini"));
+
+    REQUIRE(SetEvent(go.Get()));
+    CHECK(Finish(first) == 0);
+    CHECK(Calls() == Strings{"A"});
+}
+
 TEST_CASE("a summary record that cannot be written is told in the log, with the system's error code") {
     const Image image;
     image.SkipLicense();

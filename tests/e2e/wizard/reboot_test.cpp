@@ -247,7 +247,7 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
             mend();
         }
         // Another install holds the guard.
-        KernelHandle guard(CreateMutexA(nullptr, FALSE, "TARVO_KITWRIGHT"));
+        KernelHandle guard(CreateMutexA(nullptr, FALSE, "Global\\TARVO_KITWRIGHT"));
         const Process continued = StartContinuation(image, version);
         CHECK(WaitUntil([] { return CountWizards() == 0; }));
         CHECK(IsStillRegistered(version));
