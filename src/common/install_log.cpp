@@ -154,6 +154,11 @@ void CInstallLog::WriteLogNotContinued(std::string_view reason) const {
     WriteLine(Substitute(GetMessageText(IDS_LOG_KEY_NEXTLOGON), reason));
 }
 
+void CInstallLog::WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_SUMMARYDROPPED), summaryPath));
+    WriteErrorCode(std::to_string(error));
+}
+
 void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {
     if (item.isAfterRebootAction && !debugLines_) return;
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_COMPLETE), NameOfItem(item)));

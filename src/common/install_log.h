@@ -60,6 +60,8 @@ public:
     void WriteLogFinish() const;
     /// A continued run that this logon did not carry on, and why.
     void WriteLogNotContinued(std::string_view reason) const;
+    /// The run's summary record could not be written to that file, for the system's reason `error`.
+    void WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const;
 
     void WriteLogItemComplete(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;

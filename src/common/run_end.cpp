@@ -11,7 +11,11 @@ void WriteRunRecords() {
     OpenInstallLog().WriteLogFinish();
     // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
     context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done && !context.HasPassedFailure());
-    if (context.GetLogSummary()) CSummaryLog().WriteSummaryRecord();
+    if (!context.GetLogSummary()) return;
+    // An administrator who misses a run in the summary finds why in its log.
+    const CSummaryLog summary;
+    if (const SummaryWrite written = summary.WriteSummaryRecord(); !written)
+        OpenInstallLog().WriteLogSummaryDropped(summary.GetPath(), written.error);
 }
 
 void NoteContinuedRunEnd(ExitCode code) {

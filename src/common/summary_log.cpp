@@ -20,6 +20,12 @@ KernelHandle LockSummaryFile(const std::string& folder) {
     return OpenTakingTurns(folder + "tvqz_logs.sem", GENERIC_READ, 0, FILE_ATTRIBUTE_HIDDEN);
 }
 
+/// The last error, which a failure must never leave as success: a short write, for one, sets none.
+DWORD ErrorOfFailure() {
+    const DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
+}
+
 std::string CsvLine(const std::vector<std::string>& fields) {
     return JoinCsvLine(fields) + "\r\n";
 }
@@ -41,17 +47,18 @@ std::string RecordLine(const CAppContext& context) {
 CSummaryLog::CSummaryLog(const std::string& path)
     : path_(path.empty() ? FolderOf(GetAppContext().GetLogFile()) + "tvqz_summ.csv" : path) {}
 
-bool CSummaryLog::WriteSummaryRecord() const {
+SummaryWrite CSummaryLog::WriteSummaryRecord() const {
     const std::string header = HeaderLine();
     const std::string record = RecordLine(GetAppContext());
 
     const KernelHandle lock = LockSummaryFile(FolderOf(path_));
-    if (!lock) return false;
+    if (!lock) return {ErrorOfFailure()};
     const auto size = FileSize(path_);
-    if (!size && PathExists(path_)) return false;
+    const DWORD sizeError = ErrorOfFailure();
+    if (!size && PathExists(path_)) return {sizeError};
     // When the rotation fails the record still goes into the old file, which is better than losing it.
     const bool isNew = size.value_or(0) == 0 || (*size >= kRotationSize && Rotate());
-    return AppendSummaryText(isNew ? header + record : record);
+    return {AppendSummaryText(isNew ? header + record : record)};
 }
 
 bool CSummaryLog::Rotate() const {
@@ -67,14 +74,14 @@ bool CSummaryLog::Rotate() const {
     return MoveFileA(path_.c_str(), numbered(free).c_str());
 }
 
-bool CSummaryLog::AppendSummaryText(const std::string& lines) const {
+DWORD CSummaryLog::AppendSummaryText(const std::string& lines) const {
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
     // The lock keeps only the writers apart; another program may be reading the file for a moment.
     KernelHandle file = OpenTakingTurns(path_, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
-    const bool written = file && AppendBytes(file.Get(), lines);
+    const DWORD error = file && AppendBytes(file.Get(), lines) ? ERROR_SUCCESS : ErrorOfFailure();
     file.Reset();
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
-    return written;
+    return error;
 }
 
 }  // namespace kw

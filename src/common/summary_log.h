@@ -1,8 +1,18 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace kw {
+
+/// What became of a summary record.
+struct SummaryWrite {
+    /// The system's error code when the record was dropped.
+    DWORD error = ERROR_SUCCESS;
+
+    explicit operator bool() const { return error == ERROR_SUCCESS; }
+};
 
 /// "tvqz_summ.csv" beside the install log: one line for each run, from any number of PCs at once. The writers take
 /// turns through a lock file. The file is kept read-only and is rotated at about one megabyte.
@@ -11,12 +21,14 @@ public:
     /// An empty path means the file beside the run's install log.
     explicit CSummaryLog(const std::string& path = "");
 
-    /// False, and the record is dropped, when the lock stays busy for a second or the file cannot be written.
-    bool WriteSummaryRecord() const;
+    const std::string& GetPath() const { return path_; }
+
+    /// Fails, and the record is dropped, when the lock stays busy for a second or the file cannot be written.
+    [[nodiscard]] SummaryWrite WriteSummaryRecord() const;
 
 private:
     bool Rotate() const;
-    bool AppendSummaryText(const std::string& lines) const;
+    DWORD AppendSummaryText(const std::string& lines) const;
 
     std::string path_;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/file.h"
+#include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "base/system.h"
@@ -44,23 +45,32 @@ RunnerResult PackageRunner::OfferPackage() {
     InstalledProducts installed = ReadInstalledProducts();
     const Update update = DecideUpdate(*package, installed, commandLine_.newInstallMode);
     if (update == Update::None) return RunnerResult::NotNeeded;
+    // The wizard would refuse to run beside another install, and leave the unpacked package behind.
+    if (IsInstallRunning()) return RunnerResult::InstallRunning;
 
     if (installed.client.name.empty()) installed.client.name = FindClientProductName(CommonProgramsFolder());
     const Confirmation confirmation = MakeConfirmation(update, *package, installed);
     productTitle_ = confirmation.title;
     if (ShowBox(confirmation.question, MB_ICONINFORMATION | MB_YESNO) != IDYES) return RunnerResult::Declined;
+    agreed_ = true;
 
     if (ConflictsWithOldProduct(*package, installed) && IsOldProductInstalled()) return RunnerResult::OldProduct;
     return InstallPackage(package->variant.type, installed);
 }
 
 RunnerResult PackageRunner::InstallPackage(PackageType type, const InstalledProducts& installed) {
-    const std::string archiveCopy = JoinPath(tempFolder_, kPackageArchiveFile);
-    if (!CreateWorkFolder() || !CopyPackage(archiveCopy)) return RunnerResult::CopyFailed;
+    // Asked again after each step that waits for the user, who may have started another install meanwhile.
+    if (IsInstallRunning()) return RunnerResult::InstallRunning;
+    if (!CreateWorkFolder()) return RunnerResult::CopyFailed;
+    // Named after the work folder, since runs that overlap, such as those of two packages at one logon, must
+    // each unpack the archive that they copied.
+    const std::string archiveCopy = workFolder_ + ".dat";
+    if (!CopyPackage(archiveCopy)) return RunnerResult::CopyFailed;
     const bool extracted = ExtractPackage(archiveCopy, workFolder_, productTitle_);
     RemoveEntry(archiveCopy);
     if (!extracted) return RunnerResult::ExtractionFailed;
     if (!WaitRunningApps(type, installed)) return RunnerResult::AppsRunning;
+    if (IsInstallRunning()) return RunnerResult::InstallRunning;
     return StartSetup() ? RunnerResult::Started : RunnerResult::StartFailed;
 }
 
@@ -69,7 +79,11 @@ bool PackageRunner::CreateWorkFolder() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string folder = JoinPath(tempFolder_, "QZInst") + (attempt == 0 ? "" : std::to_string(attempt - 1));
         if (PathExists(folder)) continue;
-        if (!CreateDirectoryA(folder.c_str(), nullptr)) return false;
+        // Another runner may have taken the name since it was looked at.
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+            if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            return false;
+        }
         workFolder_ = folder;
         return true;
     }
@@ -79,8 +93,6 @@ bool PackageRunner::CreateWorkFolder() {
 // The shell's copy shows its progress, which matters for a large package on a slow network.
 bool PackageRunner::CopyPackage(const std::string& target) const {
     const std::string source = FolderOf(AbsolutePath(commandLine_.infoFilePath)) + kPackageArchiveFile;
-    // The copy is deleted after the extraction, so it must not be the package itself.
-    if (EqualsNoCase(source, target)) return false;
     // The shell would copy a folder of that name whole, and the extraction would leave it behind. Onto a folder it
     // would copy the archive into that.
     if (!IsFile(source) || IsFolder(target)) return false;
@@ -90,12 +102,10 @@ bool PackageRunner::CopyPackage(const std::string& target) const {
     const std::string to = target + '\0';
     SHFILEOPSTRUCTA copy{
         .wFunc = FO_COPY, .pFrom = from.c_str(), .pTo = to.c_str(), .fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR};
-    // A file that is there already may be the package itself, under another name of its folder.
-    const bool isNew = !PathExists(target);
     // A copy that the user stopped may give 0 all the same.
     if (SHFileOperationA(&copy) != 0 || copy.fAnyOperationsAborted) {
         // Half a copy would keep a full disk full, and leave no room for the log's line.
-        if (isNew) RemoveEntry(target);
+        RemoveEntry(target);
         return false;
     }
     SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, tempFolder_.c_str(), nullptr);
@@ -126,6 +136,8 @@ void PackageRunner::ShowFailure(RunnerResult result) const {
     using enum RunnerResult;
     if (result == CopyFailed || result == ExtractionFailed || result == StartFailed) {
         ShowBox(ResultText(result), MB_ICONERROR);
+    } else if (result == InstallRunning && agreed_) {
+        ShowBox(ResultText(result) + "\n" + LoadOwnString(IDS_AGAIN_AT_LOGON), MB_ICONINFORMATION);
     } else if (result == OldProduct) {
         ShowBox(Substitute(LoadOwnString(IDS_OLD_PRODUCT_FOUND), LoadOwnString(IDS_OLD_PRODUCT_NAME)) + "\n" +
                     LoadOwnString(IDS_UNINSTALL_OLD_PRODUCT),

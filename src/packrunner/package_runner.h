@@ -33,6 +33,8 @@ private:
     std::string tempFolder_;
     std::string workFolder_;
     std::string productTitle_;
+    /// The user has agreed to the install.
+    bool agreed_ = false;
 };
 
 }  // namespace kw

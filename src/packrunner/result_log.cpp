@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/csv.h"
 #include "base/file.h"
 #include "base/path.h"
 #include "base/system.h"
@@ -28,8 +29,11 @@ void WriteResultLog(const std::string& folder, const std::string& timeText, cons
     std::vector<std::string> fields = {timeText,           ComputerName(),     LoggedOnUserName(),
                                        good ? "OK" : "NG", ResultText(result), commandLine.infoFilePath};
     if (commandLine.newInstallMode) fields.emplace_back("N-mode");
-    if (const KernelHandle log = OpenForWriting(JoinPath(folder, "QZInst.log"), OPEN_ALWAYS)) {
-        static_cast<void>(AppendBytes(log.Get(), Join(fields, ",") + "\r\n"));
+    // Runs overlap, as those of two packages at one logon do: each waits while another writes, so that no line is
+    // lost or written into another.
+    if (const KernelHandle log =
+            OpenTakingTurns(JoinPath(folder, "QZInst.log"), GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL)) {
+        static_cast<void>(AppendBytes(log.Get(), JoinCsvLine(fields) + "\r\n"));
     }
 }
 

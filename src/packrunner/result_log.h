@@ -25,6 +25,7 @@ enum class RunnerResult : UINT {
     SyntaxError = IDS_RESULT_SYNTAX_ERROR,
     OldProduct = IDS_RESULT_OLD_PRODUCT,
     UnsupportedSystem = IDS_RESULT_UNSUPPORTED_SYSTEM,
+    InstallRunning = IDS_RESULT_INSTALL_RUNNING,
 };
 
 std::string ResultText(RunnerResult result);

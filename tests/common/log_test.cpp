@@ -296,7 +296,7 @@ TEST_CASE("eight processes append to one summary across a rotation") {
         // A write that reports failure is tried again, so each record must be there exactly once.
         for (int i = 0; i < kRecordsEach; ++i) {
             GetAppContext().SetRunStartTime(Role() + "-" + std::to_string(i));
-            REQUIRE(WaitUntil([] { return CSummaryLog().WriteSummaryRecord(); }));
+            REQUIRE(WaitUntil([] { return static_cast<bool>(CSummaryLog().WriteSummaryRecord()); }));
         }
         return;
     }

@@ -6,7 +6,10 @@
 
 #include <stdexcept>
 
+#include "base/path.h"
+#include "base/profile.h"
 #include "common/app_context.h"
+#include "common/clean_up.h"
 #include "common/command_line.h"
 #include "common/error_record.h"
 #include "common/install_log.h"
@@ -23,7 +26,6 @@
 #include "install/scenario/reboot_actions.h"
 #include "install/scenario/scenario_document.h"
 #include "wizard/app/main_frame.h"
-#include "wizard/app/single_instance.h"
 #include "wizard/app/startup_settings.h"
 #include "wizard/controllers/component_step.h"
 #include "wizard/controllers/printer_step.h"
@@ -127,8 +129,12 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     // that install stays where it is, behind the box that tells why this run ends.
     constexpr DWORD kStarterCloseMilliseconds = 5000;
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
+    const std::string image = ParentFolder(context.GetProgramFolder());
     const OtherInstance other = end ? OtherInstance::LeaveAlone : OtherInstance::BringToFront;
-    const bool alone = ClaimSingleInstance(instanceMutex_, patience, other);
+    const bool alone = ClaimSingleInstance(instanceGuard_, image, patience, other);
+    // Such as a package that its runner unpacked just as another install began: it would stay behind unused. So the
+    // image goes as after the other refusals, unless the install that runs uses it, or a continued run is to try again.
+    if (!alone && !end && mayRecord && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
     if (alone && !end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
     context.SetExitCode(ExitCode::Failed);
     if (!mayRecord) {
@@ -140,7 +146,7 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
 
 int CKitwrightApp::ExitInstance() {
     const ExitCode code = GetAppContext().GetExitCode();
-    instanceMutex_.Reset();
+    instanceGuard_ = {};
 
     // The windows go first, while everything that they may still look at is there.
     ReleaseScenarioInstaller();

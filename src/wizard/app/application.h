@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/handle.h"
+#include "wizard/app/single_instance.h"
 
 namespace kw {
 
@@ -21,7 +21,7 @@ private:
     };
     StartCheck InitChecks();
 
-    KernelHandle instanceMutex_;
+    InstanceGuard instanceGuard_;
 };
 
 }  // namespace kw

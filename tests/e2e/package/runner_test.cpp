@@ -1,8 +1,10 @@
 #include <regex>
 
+#include "base/csv.h"
 #include "base/profile.h"
 #include "base/registry.h"
 #include "base/system.h"
+#include "base/thread.h"
 #include "e2e/package/gate.h"
 #include "e2e/package/programs.h"
 #include "package/package_info.h"
@@ -14,6 +16,7 @@ constexpr char kAskUpdate[] = "ﾊﾞｰｼﾞｮﾝｱｯﾌﾟを行います�
 constexpr char kStarted[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動成功";
 constexpr char kExtractionFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ解凍ｴﾗｰ";
 constexpr char kCopyFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞﾀﾞｳﾝﾛｰﾄﾞｴﾗｰ";
+constexpr int kExtractStatus = 1000;
 
 void SetMachineValue(const std::string& key, const std::string& name, const std::string& text) {
     REQUIRE(RegistryKey::Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\" + key, KEY_WRITE).SetText(name, text));
@@ -70,7 +73,9 @@ TEST_CASE_FIXTURE(Client, "the runner unpacks into a free folder and starts the 
     question.Screenshot("runner-question");
     question.PressAndClose(IDYES);
     CHECK(ResultOf(runner) == std::string("OK,") + kStarted + ",InstPack.ini");
-    CHECK(NamesIn(TempFolder()) == Strings{"QZInst", "QZInst0", "QZInst1"});
+    // Another run's copy of its archive, which is not this run's to remove.
+    CHECK(NamesIn(TempFolder()) == Strings{"InstPack.dat", "QZInst", "QZInst0", "QZInst1"});
+    CHECK(FileBytes(TempFolder() + "InstPack.dat") == "left over");
     CHECK(RunOnHost(share, "diff -r -x unzip32.dll content '" + HostPath(TempFolder() + "QZInst1") + "'") == 0);
     CHECK(IsFile(archive));
     CHECK(WaitUntil(IsSampleProductInstalled));
@@ -90,6 +95,32 @@ TEST_CASE_FIXTURE(Client, "a run that needs no user logs why it ended") {
     const std::string line =
         R"(\d+/\d+/\d+ \d+:\d\d,)" + ComputerName() + "," + LoggedOnUserName() + ",NG,syntax error,\r\n";
     CHECK(std::regex_match(FileBytes(RunnerLog()), std::regex(line + line)));
+}
+
+TEST_CASE("runs that overlap take turns at the log, and a field that holds a comma is quoted") {
+    constexpr int kRuns = 8;
+    const std::string infoFile = "C:\\pkg, 2008\\InstPack.ini";
+    std::vector<Process> runs;
+    {
+        // Another run writes its line meanwhile.
+        KernelHandle writer = OpenForWriting(RunnerLog(), OPEN_ALWAYS);
+        REQUIRE(writer);
+        const Thread release([&writer] {
+            Sleep(600);
+            writer.Reset();
+        });
+        for (int run = 0; run < kRuns; ++run) runs.emplace_back(RunnerPath(), Quote(infoFile));
+        REQUIRE(release.Wait());
+    }
+    for (const Process& run : runs) CHECK(run.WaitForExit() == 0);
+    const Strings lines = SplitLines(FileBytes(RunnerLog()));
+    CHECK(lines.size() == kRuns);
+    for (const std::string& line : lines) {
+        CHECK(line.ends_with(",NG,情報ﾌｧｲﾙの取得失敗,\"" + infoFile + "\""));
+        const auto fields = SplitCsvLine(line);
+        REQUIRE(fields.has_value());
+        CHECK(fields->size() == 6);
+    }
 }
 
 TEST_CASE("the runner does nothing before Windows 2000, and after Vista logs why") {
@@ -165,15 +196,74 @@ TEST_CASE_FIXTURE(Client, "a bad package fails with its own code and leaves noth
 
 TEST_CASE_FIXTURE(Client, "a package in the temporary folder is not taken for its own copy") {
     PutFile(TempFolder() + "InstPack.dat", FileBytes(archive));
-    const Process runner(RunnerPath(), Quote(PutFile(TempFolder() + "InstPack.ini", FileBytes(info))));
+    const std::string localInfo = PutFile(TempFolder() + "InstPack.ini", FileBytes(info));
+    const Process runner(RunnerPath(), Quote(localInfo));
     Answer(kAskUpdate, IDYES);
-    Answer(kCopyFailed);
-    ResultOf(runner);
-    CHECK(NamesIn(TempFolder()) == Strings{"InstPack.dat", "InstPack.ini"});
+    CHECK(ResultOf(runner) == std::string("OK,") + kStarted + "," + localInfo);
+    CHECK(NamesIn(TempFolder()) == Strings{"InstPack.dat", "InstPack.ini", "QZInst"});
+    CHECK(FileBytes(TempFolder() + "InstPack.dat") == FileBytes(archive));
+}
+
+TEST_CASE_FIXTURE(Client, "runs that overlap each unpack their own package") {
+    const std::string other = NewFolder();
+    CopyTree(share + "content", other + "content");
+    PutFile(other + "content\\second.txt", "");
+    REQUIRE(RunOnHost(other + "content", "zip -qr ../InstPack.dat .") == 0);
+    const std::string otherInfo = PutFile(other + "InstPack.ini", FileBytes(info));
+
+    // The first run holds its extraction back until the second has copied, unpacked and started its own.
+    const std::string gate = FileBytes(ProgramFolder() + "gate.dll");
+    const Process first = Start(RunnerWith(gate, gate.size()));
+    Answer(kAskUpdate, IDYES);
+    const DialogDriver progress = WaitForDialog(kExtractStatus);
+    REQUIRE(WaitUntil([&] { return progress.Item(kExtractStatus).Text() == kGateText; }));
+    const Process second(RunnerPath(), Quote(otherInfo));
+    Answer(kAskUpdate, IDYES);
+    CHECK(ResultOf(second) == std::string("OK,") + kStarted + "," + otherInfo);
+    PutFile(kGateFile, "");
+    CHECK(ResultOf(first) == std::string("OK,") + kStarted + "," + info);
+
+    CHECK(NamesIn(TempFolder()) == Strings{"QZInst", "QZInst0"});
+    CHECK_FALSE(PathExists(TempFolder() + "QZInst\\second.txt"));
+    CHECK(PathExists(TempFolder() + "QZInst0\\second.txt"));
+    CHECK(IsFile(TempFolder() + "QZInst\\QZSetup.exe"));
+}
+
+TEST_CASE_FIXTURE(Client, "a runner started while an install runs leaves nothing") {
+    constexpr char kInstallRunning[] = "他のｲﾝｽﾄｰﾙが実行中";
+    // As a wizard holds it, in this session or another.
+    const auto holdGuard = [] { return KernelHandle(CreateMutexA(nullptr, FALSE, "Global\\TARVO_KITWRIGHT")); };
+    {
+        const KernelHandle guard = holdGuard();
+        CHECK(ResultOf(Start()) == Failure(kInstallRunning));
+        CHECK(NamesIn(TempFolder()) == Strings{});
+    }
+    {
+        const Process runner = Start();
+        const DialogDriver question = WaitForMessageBox(kAskUpdate);
+        const KernelHandle guard = holdGuard();
+        question.PressAndClose(IDYES);
+        Answer(kInstallRunning);
+        CHECK(ResultOf(runner) == Failure(kInstallRunning));
+        CHECK(NamesIn(TempFolder()) == Strings{});
+    }
+    // An install that starts while the package is unpacked.
+    const std::string gate = FileBytes(ProgramFolder() + "gate.dll");
+    const Process runner = Start(RunnerWith(gate, gate.size()));
+    Answer(kAskUpdate, IDYES);
+    const DialogDriver progress = WaitForDialog(kExtractStatus);
+    REQUIRE(WaitUntil([&] { return progress.Item(kExtractStatus).Text() == kGateText; }));
+    const KernelHandle guard = holdGuard();
+    PutFile(kGateFile, "");
+    WaitForMessageBox(kInstallRunning).Screenshot("runner-install-running");
+    Answer(kInstallRunning);
+    CHECK(ResultOf(runner) == Failure(kInstallRunning));
+    CHECK(NamesIn(TempFolder()) == Strings{});
+    CHECK_FALSE(IsSampleProductInstalled());
 }
 
 TEST_CASE_FIXTURE(Client, "a temporary folder that is full or unusable fails the copy") {
-    MakeFullFile(TempFolder() + "InstPack.dat");
+    MakeFullFile(TempFolder() + "QZInst.dat");
     const Process full = Start();
     Answer(kAskUpdate, IDYES);
     Answer(kCopyFailed);
@@ -202,12 +292,11 @@ TEST_CASE_FIXTURE(Client, "a runner with a broken library fails cleanly") {
 }
 
 TEST_CASE_FIXTURE(Client, "Cancel during the extraction starts nothing") {
-    constexpr int kStatus = 1000;
     const std::string gate = FileBytes(ProgramFolder() + "gate.dll");
     const Process runner = Start(RunnerWith(gate, gate.size()));
     Answer(kAskUpdate, IDYES);
-    const DialogDriver progress = WaitForDialog(kStatus);
-    REQUIRE(WaitUntil([&] { return progress.Item(kStatus).Text() == kGateText; }));
+    const DialogDriver progress = WaitForDialog(kExtractStatus);
+    REQUIRE(WaitUntil([&] { return progress.Item(kExtractStatus).Text() == kGateText; }));
     progress.Screenshot("runner-progress");
     progress.PressKey(VK_ESCAPE);
     REQUIRE(WaitUntil([&] { return !progress.Item(IDCANCEL).IsEnabled(); }));

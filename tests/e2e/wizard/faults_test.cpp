@@ -133,6 +133,56 @@ TEST_CASE("a log that cannot be written stops no install and no report") {
     CHECK(FileBytes("C:\\logs") == "a file");
 }
 
+TEST_CASE("a wizard that another install turns away removes its image as asked, unless that install runs from it") {
+    const Image running;
+    // As a package that its runner unpacked just as the other install began.
+    const Image unpacked;
+    for (const Image* image : {&running, &unpacked}) image->SkipLicense();
+    running.PutScenario("Wipewell=ON\n" + App("A", "/waitevent go"));
+    unpacked.PutScenario("Wipewell=ON\n" + App("B"));
+    const KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, "go"));
+    const Process first = running.StartWizard();
+    REQUIRE(WaitUntil([] { return Calls() == Strings{"A"}; }));
+
+    CHECK(running.StartWizard().WaitForExit() == 1003);
+    CHECK(unpacked.StartWizard().WaitForExit() == 1003);
+    CHECK(WaitUntil([&] { return !PathExists(unpacked.Root()); }));
+    CHECK(IsFile(running.Root() + "Scenario.ini"));
+
+    REQUIRE(SetEvent(go.Get()));
+    CHECK(Finish(first) == 0);
+    CHECK(Calls() == Strings{"A"});
+}
+
+TEST_CASE("a summary record that cannot be written is told in the log, with the system's error code") {
+    const Image image;
+    image.SkipLicense();
+    image.PutScenario("LogSummary=ON\n" + App("A"));
+    const std::string summary = PutFile(TempFolder() + "tvqz_summ.csv", "");
+    const std::string lock = TempFolder() + "tvqz_logs.sem";
+    const struct {
+        const char* name;
+        std::function<KernelHandle()> hold;
+    } cases[] = {
+        {"another writer holds the lock",
+         [&] { return KernelHandle(CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr)); }},
+        {"a reader keeps the summary open", [&] { return OpenForReading(summary); }},
+    };
+    for (const auto& [name, hold] : cases) {
+        CAPTURE(std::string(name));
+        {
+            const KernelHandle holder = hold();
+            REQUIRE(holder);
+            CHECK(Finish(image.StartWizard()) == 0);
+        }
+        const std::string log = LogText();
+        CHECK_MESSAGE(log.ends_with("The installation is complete.|The summary '" + summary +
+                                    "' could not be written, so it has no record of this run.|    Error code=32|"),
+                      log);
+        CHECK(FileBytes(summary).empty());
+    }
+}
+
 TEST_CASE("a log on a share keeps no earlier run, and where it must move it says where it was asked for") {
     const Image image;
     image.SkipLicense();

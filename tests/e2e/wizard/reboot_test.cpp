@@ -282,7 +282,7 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
             mend();
         }
         // Another install holds the guard.
-        KernelHandle guard(CreateMutexA(nullptr, FALSE, "TARVO_KITWRIGHT"));
+        KernelHandle guard(CreateMutexA(nullptr, FALSE, "Global\\TARVO_KITWRIGHT"));
         const std::string log = LogText();
         const Process continued = startAsRegistered();
         CHECK(WaitUntil([] { return CountWizards() == 0; }));

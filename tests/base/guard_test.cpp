@@ -1,0 +1,47 @@
+#include "base/handle.h"
+#include "base/install_guard.h"
+#include "support/system.h"
+
+using namespace kw;
+
+TEST_CASE("the install guard spans the sessions wherever the system knows global names") {
+    using enum WindowsRelease;
+    constexpr char kGlobal[] = "Global\\TARVO_KITWRIGHT";
+    constexpr char kPlain[] = "TARVO_KITWRIGHT";
+    const struct {
+        WindowsVersion windows;
+        bool isNt4TerminalServer;
+        const char* name;
+    } cases[] = {
+        {{.release = Win95, .major = 4}, false, kPlain},  {{.release = Win98, .major = 4}, false, kPlain},
+        {{.release = Me, .major = 4}, false, kPlain},     {{.release = Nt4, .major = 4}, false, kPlain},
+        {{.release = Nt4, .major = 4}, true, kGlobal},    {{.release = Win2000, .major = 5}, false, kGlobal},
+        {{.release = Xp, .major = 5}, false, kGlobal},    {{.release = Server2003, .major = 5}, false, kGlobal},
+        {{.release = Vista, .major = 6}, false, kGlobal}, {{.release = Other, .major = 6}, false, kGlobal},
+        {{.release = Other, .major = 3}, false, kPlain},
+    };
+    for (const auto& [windows, isNt4TerminalServer, name] : cases) {
+        CAPTURE(static_cast<int>(windows.release));
+        CAPTURE(isNt4TerminalServer);
+        CHECK(InstallGuardName(windows, isNt4TerminalServer) == name);
+    }
+}
+
+TEST_CASE("an install runs while anybody holds the guard") {
+    CHECK_FALSE(IsInstallRunning());
+    {
+        // As a wizard of another session holds it on Windows XP, which the tests are.
+        const KernelHandle guard(CreateMutexA(nullptr, FALSE, "Global\\TARVO_KITWRIGHT"));
+        REQUIRE(guard);
+        CHECK(IsInstallRunning());
+    }
+    CHECK_FALSE(IsInstallRunning());
+}
+
+TEST_CASE("an image's mark is the same for every spelling of its folder, and another folder's differs") {
+    const std::string mark = ImageMarkName("C:\\Temp\\QZInst\\");
+    CHECK(mark.starts_with("Global\\TARVO_KITWRIGHT_IMAGE_"));
+    CHECK(ImageMarkName("c:\\temp\\qzinst") == mark);
+    CHECK(ImageMarkName("C:\\Temp\\QZInst0") != mark);
+    CHECK(ImageMarkName("C:\\Temp\\表\\") != ImageMarkName("C:\\Temp\\ソ\\"));
+}
