@@ -99,14 +99,15 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
         const std::vector<PortEntry*> collected = CollectMonitorPorts(records.ports);
         Strings order;
         for (const PortEntry* port : collected) order.push_back(port->portAddress);
-        CHECK(order == Strings{"raw", "old", "foreign", "ipp", "auto"});
+        // A port for other systems is left to the pass over all ports, which lists it as skipped.
+        CHECK(order == Strings{"raw", "old", "ipp", "auto"});
 
         const MessageCollector messages;
         CPortSteps steps;
         const PortPassResult first = steps.CreateCollectedPorts(collected, kNoFailure);
         CHECK(first.made == Strings{"表Win2k", "KW_ipp", "KW_auto"});
         CHECK(first.leftOut.empty());
-        CHECK(first.skipped == Strings{"foreign"});
+        CHECK(first.skipped.empty());
         CHECK(maker.Ports() == Strings{"KW_auto", "KW_ipp", "表Win2k"});
         CHECK(maker.PortValues("表Win2k") == Strings{"Address=raw", "ErrorCode=0",
                                                      "ModelName=", "NoCreateSameAddress=YES", "PortName=表Win2k",
@@ -123,6 +124,9 @@ TEST_CASE("the monitors' ports are made first and not again, then the others") {
         CHECK(SpoolerHasPort("\\\\server\\share"));
         CHECK(records.ports[5].portName == "foreign");
         CHECK(messages.Texts() == Strings{"On Win2k", "Made"});
+        // A continued run goes over the same records again, and lists none of them again.
+        const PortPassResult third = steps.CreateScenarioPorts(records.ports, kNoFailure);
+        CHECK((third.made.empty() && third.leftOut.empty() && third.skipped.empty()));
 
         REQUIRE(CPortLibrary().RegisterMonitorPort("Maker", PortBlock("TCPF", "left", "", "Maker"), {}) == 0);
         steps.EngineDeleteRegPort("Maker");
@@ -295,11 +299,11 @@ TEST_CASE("without the port library no port is made or deleted") {
     CHECK(PendingError() == "A file could not be loaded. 'KWADDPORT.DLL' 25#0");
     CHECK((result.made.empty() && result.leftOut == Strings{"1", "LPT"}));
     // The user went on: the two ports are given up as ports that fail are, so that the driver installer is handed
-    // no printer on them; the third is not for this system.
+    // no printer on them; the third is not for this system, and is done with as well.
     Strings names;
     for (const PortEntry& port : records.ports) names.push_back(port.portName);
     CHECK(names == Strings{"", "", "3"});
-    CHECK((records.ports[0].done && records.ports[1].done && !records.ports[2].done));
+    CHECK((records.ports[0].done && records.ports[1].done && records.ports[2].done));
 
     DeletionErrors errors;
     CHECK(CPortSteps().DeleteScenarioPorts(records.deletePorts, errors.Handler()).empty());

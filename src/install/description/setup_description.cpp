@@ -39,7 +39,8 @@ bool LoadModelList(const ModelSectionEntry& section, std::vector<std::string>& s
         const auto systemName = library.QuerySystemModelName(model);
         if (!systemName) return FailToLoad(kModelTableFile);
         if (systemName->empty()) {
-            OpenInstallLog().WriteLogUnlistedModel(model);
+            // The quick mode that handed over to the component page read the same description and named it then.
+            if (!GetAppContext().IsFromStartDialog()) OpenInstallLog().WriteLogUnlistedModel(model);
             continue;
         }
         for (const InstallItem& item : GetInstallList()) {

@@ -154,6 +154,8 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
                        const CancelQuery& cancelled) {
     if (IsPortForOtherSystems(port)) {
         port.portName = values.portAddress;
+        // So that a continued run does not list it again.
+        port.done = true;
         return PortOutcome::Skipped;
     }
 
@@ -226,6 +228,8 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
     };
     std::vector<Choice> choices;
     for (PortEntry& port : ports) {
+        // No monitor makes it here; the pass over all ports lists it as skipped, once.
+        if (IsPortForOtherSystems(port)) continue;
         choices.push_back(
             {&port, ExpandForSection(port.monitor, port.section), ExpandForSection(port.printProtocol, port.section)});
     }

@@ -16,7 +16,7 @@ class CPortLibrary;
 bool HasSupportedPortMonitor();
 
 /// The records whose ports such a monitor makes: for each monitor those with "TCPF" and then those with "IPP", and
-/// last those whose monitor is "TCPAUTO".
+/// last those whose monitor is "TCPAUTO". Those for other systems are left to the pass over all ports.
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports);
 
 /// What one pass over the ports did, for the log. A port that was there before is in no list.

@@ -111,8 +111,8 @@ void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
     }
     OpenInstallLog().WriteLogResultPort(result.made);
     OpenInstallLog().WriteLogLeftOutPort(result.leftOut);
-    // The pass over all ports meets each of them, also those that the monitors' pass skipped.
-    if (pass == ScenarioPass::Ports) OpenInstallLog().WriteLogSkippedPort(result.skipped);
+    // Only the pass over all ports meets the ports for other systems.
+    OpenInstallLog().WriteLogSkippedPort(result.skipped);
 }
 
 void CScenarioInstaller::RunPortDeletion() {

@@ -484,3 +484,19 @@ TEST_CASE("the printer page shows whole model names and addresses, and gives the
         CHECK(wizard.WaitForExit() == 1223);
     }
 }
+
+TEST_CASE("a model that the model table lacks is logged once, also when the quick mode hands over") {
+    const Image image = SampleWithoutLicense();
+    EditDescription(image, "Model=Tarvo LP-300,", "Model=Tarvo LP-999,Tarvo LP-300,");
+    const Process wizard = image.StartWizard("-quick -kind x -display 409");
+    WaitForPrinters(5).Press(IDC_MANUAL);
+    WaitForMessageBox(" Veltis Portvane").PressAndClose(IDYES);
+    const DialogDriver components = WaitForDialog(IDC_COMPONENT_LIST);
+    components.PressKeyUntil(VK_ESCAPE, [&] { return !components.IsEnabled(); });
+    WaitForMessageBox("Do you want to quit?").PressAndClose(IDYES);
+    CHECK(wizard.WaitForExit() == 1223);
+    const std::string log = LogText();
+    const std::string line = "The model 'Tarvo LP-999' is not in the model table KWMODEL.CSV, so it cannot be chosen.";
+    const size_t first = log.find(line);
+    CHECK_MESSAGE((first != std::string::npos && log.find(line, first + 1) == std::string::npos), log);
+}

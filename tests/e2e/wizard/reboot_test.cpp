@@ -100,7 +100,7 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
                       "[Uninstall.Old]\nComponentName=Old\nSetup=..\\APP\\Setup.exe Old /record C:\\calls.txt "
                       "%INPUTFILE% %INSTMSGPARAM%\n" +
                       Driver("Driver", "/report 20000 0") + "[Port.Share]\nPrintProtocol=UNC\nPortAddress=" + kShare +
-                      "\n");
+                      "\n[Port.Far]\nPrintProtocol=UNC\nPortAddress=\\\\server\\far\nSupportOS=Win95\n");
     const Process first = image.Launch();
     AgreeToLicense();
     const DialogDriver notice = WaitForMessageBox(kRebootNotice);
@@ -121,9 +121,10 @@ TEST_CASE("a run goes on after each reboot, and every item runs once") {
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"First", "Action", "Second", "Driver", "Last"});
     const std::string log = LogText();
-    CHECK_MESSAGE((CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 &&
-                   CountOf(log, "is complete") == 1 && CountOf(log, kShare) == 1),
-                  log);
+    CHECK_MESSAGE(
+        (CountOf(log, "install log") == 1 && CountOf(log, "was installed") == 3 && CountOf(log, "is complete") == 1 &&
+         CountOf(log, kShare) == 1 && CountOf(log, "not for this system") == 1),
+        log);
     CHECK_FALSE(SpoolerHasPort(kShare));
     const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
     REQUIRE(summary.size() == 2);
