@@ -147,6 +147,12 @@ LauncherExit LauncherMain(const std::string& commandLine) {
                     MB_OK | MB_ICONERROR, GetResStringKitwrt);
         return LauncherExit::Failed;
     }
+    // As in the wizard: only the registered continuation goes on, and any other start with the switch would write
+    // into the log of a run that has ended or goes on elsewhere, or end it for good.
+    if (settings.continued && !IsContinuationPending(RunScenarioPath(settings, folder))) {
+        ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
+        return LauncherExit::Failed;
+    }
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);
 }
 

@@ -14,6 +14,7 @@
 #include "common/os_version.h"
 #include "common/placeholders.h"
 #include "common/run_end.h"
+#include "common/run_keys.h"
 #include "common/run_process.h"
 #include "common/string_table.h"
 #include "common/user_table.h"
