@@ -268,6 +268,27 @@ TEST_CASE("a continued run refused to an ordinary user waits for an administrato
     CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
 }
 
+TEST_CASE("a No to a continued run that another logon went on with meanwhile leaves the run to that logon") {
+    const VistaImage image("");
+    const std::string folder = NewFolder();
+    const std::string log = PutFile(folder + "run.log", "The first part\r\n");
+    const std::string scenario = PutFile(folder + "_Scenario.ini",
+                                         "[Generic]\r\nWipewell=ON\r\nLogSummary=ON\r\nDisplayLanguageID=0409\r\n"
+                                         "LogFile=" +
+                                             log + "\r\n");
+    REQUIRE(WriteContinuationMark(scenario));
+    REQUIRE(WriteAuthority({"ON", "", "", Scrambled("secret")}));
+    const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
+    const DialogDriver question = WaitForMessageBox("The scenario file does not name a user");
+    // As the wizard of the other logon takes the registration back once it installs.
+    REQUIRE(DeleteContinuationMark());
+    question.PressAndClose(IDNO);
+    CHECK(launcher.WaitForExit() == 0);
+    image.CheckKept();
+    CHECK(FileBytes(log) == "The first part\r\n");
+    CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
+}
+
 TEST_CASE("a continued run that is not the registered one is refused before it starts the wizard or writes a line") {
     const struct {
         bool userIsAdmin;

@@ -110,8 +110,12 @@ LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::s
 
 LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings, const std::string& folder) {
     if (AskAppQuestion(nullptr, question, GetResStringKitwrt)) return InstallAsCurrentUser(settings, folder);
-    // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone.
-    if (settings.continued) EndContinuedRun(settings, folder, question);
+    // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone. Another
+    // logon may have gone on with the run while this one asked, and then the image, the log and the summary are its.
+    if (settings.continued) {
+        if (!IsContinuationPending(RunScenarioPath(settings, folder))) return LauncherExit::Done;
+        EndContinuedRun(settings, folder, question);
+    }
     LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
 }

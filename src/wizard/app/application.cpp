@@ -129,6 +129,13 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     const DWORD patience = context.GetRunFlags().duplication ? kStarterCloseMilliseconds : 0;
     const OtherInstance other = end ? OtherInstance::LeaveAlone : OtherInstance::BringToFront;
     const bool alone = ClaimSingleInstance(instanceMutex_, patience, other);
+    // Asked again now that no other start can go on meanwhile: one may have done so while this one asked about the
+    // account, and the rest of the run would be installed twice.
+    if (alone && !end && context.GetRunFlags().continued && !IsContinuationOfThisRun()) {
+        ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION);
+        context.SetExitCode(ExitCode::Failed);
+        return StartCheck::Refused;
+    }
     if (alone && !end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
     context.SetExitCode(ExitCode::Failed);
     if (!mayRecord) {
