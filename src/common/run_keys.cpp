@@ -1,6 +1,8 @@
 #include "common/run_keys.h"
 
+#include "base/path.h"
 #include "base/registry.h"
+#include "base/text.h"
 
 namespace kw {
 namespace {
@@ -40,6 +42,11 @@ std::string ReadContinuationMark() {
 
 bool DeleteContinuationMark() {
     return OpenMachineKey(kProductKey, KEY_WRITE).DeleteValue(kContinuationMark);
+}
+
+bool IsContinuationPending(const std::string& scenarioCopy) {
+    const std::string mark = ReadContinuationMark();
+    return !mark.empty() && EqualsNoCase(AbsolutePath(mark), AbsolutePath(scenarioCopy));
 }
 
 bool WriteRunValue(const std::string& name, const std::string& commandLine) {

@@ -31,6 +31,8 @@ bool DeleteAuthority();
 /// Empty when no continuation is registered.
 std::string ReadContinuationMark();
 bool DeleteContinuationMark();
+/// Whether a run waits to go on from this copy of its scenario: it was registered and has not yet been taken back.
+bool IsContinuationPending(const std::string& scenarioCopy);
 
 [[nodiscard]] bool WriteRunValue(const std::string& name, const std::string& commandLine);
 [[nodiscard]] bool WriteRunOnceValue(const std::string& name, const std::string& commandLine);

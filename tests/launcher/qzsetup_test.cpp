@@ -162,6 +162,7 @@ TEST_CASE("the scenario's account may be switched on by the user table, as in th
 TEST_CASE("a continued run takes its account from the registry") {
     const VistaImage image(AccountKeys({"scenario", "", "old"}), {.userIsAdmin = false});
     REQUIRE(WriteAuthority({"ON", "", Scrambled("registry"), Scrambled("new")}));
+    REQUIRE(WriteContinuationMark("C:\\_Scenario.ini"));
     CHECK(Process(image.launcher, "-file C:\\_Scenario.ini -continue").WaitForExit() == 0);
     image.CheckWizardStarted("C:\\_Scenario.ini", " -continue");
     const Credentials account = ReadRecordedLogons().account;
@@ -252,6 +253,7 @@ TEST_CASE("a continued run refused to an ordinary user waits for an administrato
     const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
     REQUIRE(WriteRunValue(kContinuationValue, command));
     REQUIRE(WriteAuthority({"OFF", "", "", ""}));
+    REQUIRE(WriteContinuationMark(scenario));
     const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
     WaitForMessageBox("Administrators権限").PressAndClose(IDOK);
     CHECK(launcher.WaitForExit() == 0);
@@ -264,6 +266,52 @@ TEST_CASE("a continued run refused to an ordinary user waits for an administrato
     REQUIRE(lines.size() == 2);
     CHECK(lines[1].ends_with("Administrators権限がありません。"));
     CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
+}
+
+TEST_CASE("a No to a continued run that another logon went on with meanwhile leaves the run to that logon") {
+    const VistaImage image("");
+    const std::string folder = NewFolder();
+    const std::string log = PutFile(folder + "run.log", "The first part\r\n");
+    const std::string scenario = PutFile(folder + "_Scenario.ini",
+                                         "[Generic]\r\nWipewell=ON\r\nLogSummary=ON\r\nDisplayLanguageID=0409\r\n"
+                                         "LogFile=" +
+                                             log + "\r\n");
+    REQUIRE(WriteContinuationMark(scenario));
+    REQUIRE(WriteAuthority({"ON", "", "", Scrambled("secret")}));
+    const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
+    const DialogDriver question = WaitForMessageBox("The scenario file does not name a user");
+    // As the wizard of the other logon takes the registration back once it installs.
+    REQUIRE(DeleteContinuationMark());
+    question.PressAndClose(IDNO);
+    CHECK(launcher.WaitForExit() == 0);
+    image.CheckKept();
+    CHECK(FileBytes(log) == "The first part\r\n");
+    CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
+}
+
+TEST_CASE("a continued run that is not the registered one is refused before it starts the wizard or writes a line") {
+    const struct {
+        bool userIsAdmin;
+        const char* registeredCopy;
+    } cases[] = {{true, ""}, {false, ""}, {false, "C:\\other\\_Scenario.ini"}};
+    for (const auto& [userIsAdmin, registeredCopy] : cases) {
+        CAPTURE(userIsAdmin);
+        CAPTURE(registeredCopy);
+        const VistaImage image("", {.userIsAdmin = userIsAdmin});
+        const std::string folder = NewFolder();
+        const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
+        const std::string scenario = PutFile(folder + "_Scenario.ini", "[Generic]\r\nWipewell=ON\r\nLogSummary=ON\r\n");
+        DeleteContinuationMark();
+        if (*registeredCopy) REQUIRE(WriteContinuationMark(registeredCopy));
+        const Process launcher(image.launcher, "-file " + Quote(scenario) + " -continue");
+        WaitForMessageBox("再起動後の続行が登録されていない").PressAndClose(IDOK);
+        CHECK(launcher.WaitForExit() == kFailed);
+        image.CheckKept();
+        CHECK(FileBytes(log) == "The first part\r\n");
+        CHECK_FALSE(PathExists(folder + "tvqz_summ.csv"));
+        CHECK_FALSE(PathExists(kWizardRecord));
+        CHECK(ReadContinuationMark() == registeredCopy);
+    }
 }
 
 TEST_CASE("No to a continued run without a usable account ends it for good, in its language, log and summary") {

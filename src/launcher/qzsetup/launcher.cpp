@@ -110,8 +110,12 @@ LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::s
 
 LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings, const std::string& folder) {
     if (AskAppQuestion(nullptr, question, GetResStringKitwrt)) return InstallAsCurrentUser(settings, folder);
-    // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone.
-    if (settings.continued) EndContinuedRun(settings, folder, question);
+    // No ends the run for good: left registered, it would ask again at every logon, for an image that is gone. Another
+    // logon may have gone on with the run while this one asked, and then the image, the log and the summary are its.
+    if (settings.continued) {
+        if (!IsContinuationPending(RunScenarioPath(settings, folder))) return LauncherExit::Done;
+        EndContinuedRun(settings, folder, question);
+    }
     LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
 }
@@ -145,6 +149,12 @@ LauncherExit LauncherMain(const std::string& commandLine) {
         // than the one meant, and the same command may yet be typed right.
         ShowAppText(nullptr, Substitute(GetMessageText(kMisreadText, GetResStringKitwrt), settings.misread),
                     MB_OK | MB_ICONERROR, GetResStringKitwrt);
+        return LauncherExit::Failed;
+    }
+    // As in the wizard: only the registered continuation goes on, and any other start with the switch would write
+    // into the log of a run that has ended or goes on elsewhere, or end it for good.
+    if (settings.continued && !IsContinuationPending(RunScenarioPath(settings, folder))) {
+        ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
         return LauncherExit::Failed;
     }
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);

@@ -135,6 +135,13 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     // Such as a package that its runner unpacked just as another install began: it would stay behind unused. So the
     // image goes as after the other refusals, unless the install that runs uses it, or a continued run is to try again.
     if (!alone && !end && mayRecord && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
+    // Asked again now that no other start can go on meanwhile: one may have done so while this one asked about the
+    // account, and the rest of the run would be installed twice.
+    if (alone && !end && context.GetRunFlags().continued && !IsContinuationOfThisRun()) {
+        ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION);
+        context.SetExitCode(ExitCode::Failed);
+        return StartCheck::Refused;
+    }
     if (alone && !end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
     context.SetExitCode(ExitCode::Failed);
     if (!mayRecord) {

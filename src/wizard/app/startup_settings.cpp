@@ -14,6 +14,7 @@
 #include "common/os_version.h"
 #include "common/placeholders.h"
 #include "common/run_end.h"
+#include "common/run_keys.h"
 #include "common/run_process.h"
 #include "common/string_table.h"
 #include "common/user_table.h"
@@ -184,17 +185,12 @@ bool CheckSettings() {
 /// After a No to the stored account nothing is to start the run again, and the image goes as after any other
 /// refusal, when the scenario asks for that.
 void EndContinuedRun() {
+    // Another start of the run may have gone on with it while this one asked, and then the image, the log and the
+    // summary are that start's. The answer ends this start alone, and tells the user nothing new.
+    if (!IsContinuationOfThisRun()) return GetErrorRecord().ClearErrorMessage();
     RemoveContinuation();
     RecordContinuedRunEnd(ExitCode::Cancelled);
     LaunchWipewell(WipeMode::Now);
-}
-
-/// Only a registered continuation that has not gone on yet may continue. Another start, by hand, beside the running
-/// continuation or after the run has ended, would install again what was done, or take the files of the run that
-/// goes on; it is refused before it touches any file.
-bool IsContinuationOfThisRun() {
-    const CAppContext& context = GetAppContext();
-    return context.IsScenarioRun() && IsContinuationPending(MakeFullPath(context.GetScenarioPath()));
 }
 
 /// The first steps of a run that goes on after a reboot.
@@ -215,6 +211,11 @@ std::optional<ExitCode> Resume() {
 }
 
 }  // namespace
+
+bool IsContinuationOfThisRun() {
+    const CAppContext& context = GetAppContext();
+    return context.IsScenarioRun() && IsContinuationPending(MakeFullPath(context.GetScenarioPath()));
+}
 
 bool HasLanguageFile() {
     return PathExists(GetAppContext().GetProgramFolder() + ResourceFileName(GetAppContext().GetLanguageCode()));

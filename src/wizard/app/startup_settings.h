@@ -12,6 +12,11 @@ namespace kw {
 /// the error record, or because the run went on under another account or was declined.
 std::optional<ExitCode> LoadStartupSettings();
 
+/// Only a registered continuation that has not gone on yet may continue. Another start, by hand, beside the running
+/// continuation or after the run has ended, would install again what was done, or take the files of the run that
+/// goes on; it is refused before it touches any file.
+[[nodiscard]] bool IsContinuationOfThisRun();
+
 /// Whether the language file of the chosen display language is there. Without it the log has no texts, and a run
 /// that is refused for it writes none.
 [[nodiscard]] bool HasLanguageFile();

@@ -68,11 +68,6 @@ void RemoveContinuation() {
     DeleteContinuationMark();
 }
 
-bool IsContinuationPending(const std::string& scenarioCopy) {
-    const std::string mark = ReadContinuationMark();
-    return !mark.empty() && EqualsNoCase(AbsolutePath(mark), AbsolutePath(scenarioCopy));
-}
-
 bool RegisterContinuationAgain(const std::string& scenarioCopy) {
     // The run that goes on meanwhile has taken it back, and another logon would find nothing to continue.
     return IsContinuationPending(scenarioCopy) && WriteStartValue(scenarioCopy);

@@ -16,9 +16,6 @@ namespace kw {
 /// Takes back all that `RegisterContinuation` put into the registry.
 void RemoveContinuation();
 
-/// Whether a run waits to go on from this copy of its scenario: it was registered and has not yet been taken back.
-bool IsContinuationPending(const std::string& scenarioCopy);
-
 /// For a continued run that this logon cannot carry on: has the next logon start it again, as the registration did,
 /// which Windows removes from RunOnce as it starts it. False when it cannot be registered, or was taken back meanwhile.
 [[nodiscard]] bool RegisterContinuationAgain(const std::string& scenarioCopy);

@@ -229,6 +229,33 @@ TEST_CASE("a continued run asks once whether to go on without the stored account
     CHECK(ReadRecordedLogons().count == logons + 1);
 }
 
+TEST_CASE("a continued run that another start went on with while it asked about the account leaves the run alone") {
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    const struct {
+        int answer;
+        DWORD exitCode;
+    } cases[] = {{IDNO, 1223}, {IDYES, 1003}};
+    for (const auto& [answer, exitCode] : cases) {
+        CAPTURE(answer);
+        const Image image;
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        RunUpToReboot(image, License::Skipped, "Wipewell=ON\nLogSummary=ON\n");
+        const Process continued = StartContinuation(image);
+        const DialogDriver question = WaitForMessageBox("could not be started as");
+        // As the other start takes the registration back once it installs.
+        const std::string log = LogText();
+        REQUIRE(DeleteContinuationMark());
+        question.PressAndClose(answer);
+        if (answer == IDYES) WaitForMessageBox("There is no installation to continue").PressAndClose(IDOK);
+        CHECK(continued.WaitForExit() == exitCode);
+        CHECK(LogText() == log);
+        CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
+        CHECK(Calls() == Strings{"A"});
+        // Once the wizard has ended, the tool that would remove the image has either copied itself there or done.
+        CHECK((PathExists(image.Root()) && !PathExists(ParentFolder(image.Root()) + "Wipewell_1.exe")));
+    }
+}
+
 TEST_CASE("a continued run that fails a check of its start keeps its registration for the next logon") {
     for (const std::string version : {"vista", "winxp"}) {
         CAPTURE(version);
