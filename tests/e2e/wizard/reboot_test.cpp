@@ -809,4 +809,12 @@ TEST_CASE("a fresh start while a run waits for the next logon is refused, and th
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
     CHECK(Calls() == Strings{"A", "B", "Late"});
     CheckNothingIsRegistered();
+
+    // A mark that nothing will start again, as a continued run ended from outside leaves it, holds nothing back.
+    REQUIRE(WriteContinuationMark(PutFile(copy, FileBytes(other.Root() + "Scenario.ini"))));
+    other.SkipLicense();
+    other.PutScenario(App("C"));
+    CHECK(Finish(other.StartWizard()) == 0);
+    CHECK(Calls() == Strings{"A", "B", "Late", "C"});
+    DeleteContinuationMark();
 }
