@@ -1,8 +1,10 @@
 #include "common/run_keys.h"
 
+#include "base/file.h"
 #include "base/path.h"
 #include "base/registry.h"
 #include "base/text.h"
+#include "common/os_version.h"
 
 namespace kw {
 namespace {
@@ -47,6 +49,13 @@ bool DeleteContinuationMark() {
 bool IsContinuationPending(const std::string& scenarioCopy) {
     const std::string mark = ReadContinuationMark();
     return !mark.empty() && EqualsNoCase(AbsolutePath(mark), AbsolutePath(scenarioCopy));
+}
+
+bool IsAnyContinuationPending() {
+    const std::string mark = ReadContinuationMark();
+    // Vista runs RunOnce only for administrators, so the run is started from Run there.
+    const bool started = IsVistaClient() ? RunValueExists(kContinuationValue) : RunOnceValueExists(kContinuationValue);
+    return !mark.empty() && started && IsFile(mark);
 }
 
 bool WriteRunValue(const std::string& name, const std::string& commandLine) {

@@ -353,3 +353,36 @@ TEST_CASE("No to a continued run without a usable account ends it for good, in i
         CHECK(summary[1].ends_with(",NG," + log));
     }
 }
+
+TEST_CASE("a start while a run waits for the next logon is refused before it can remove the image") {
+    // The user is no administrator, so a start that goes on removes the image as the scenario asks.
+    const struct {
+        bool registered, hasCopy, refused;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& [registered, hasCopy, refused] : cases) {
+        CAPTURE(registered);
+        CAPTURE(hasCopy);
+        const VistaImage image("Wipewell=ON\r\n", {.userIsAdmin = false});
+        const std::string folder = NewFolder();
+        const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
+        const std::string scenario = folder + "_Scenario.ini";
+        if (hasCopy) PutFile(scenario, "[Generic]\r\nLogFile=" + log + "\r\n");
+        const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
+        DeleteRunValue(kContinuationValue);
+        if (registered) REQUIRE(WriteRunValue(kContinuationValue, command));
+        REQUIRE(WriteContinuationMark(scenario));
+        const Process launcher(image.launcher, "", image.folder);
+        const DialogDriver box = WaitForMessageBox(refused ? "別のインストールが次回のログオン" : "Administrators権限");
+        if (refused) box.Screenshot("launcher-continuation-pending-0411");
+        box.PressAndClose(IDOK);
+        CHECK(launcher.WaitForExit() == (refused ? kFailed : 0));
+        refused ? image.CheckKept() : image.CheckRemoved();
+        CHECK(FileBytes(log) == "The first part\r\n");
+        CHECK(ReadContinuationMark() == scenario);
+        CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ).Text(kContinuationValue) ==
+              (registered ? command : ""));
+        CHECK_FALSE(PathExists(kWizardRecord));
+        DeleteRunValue(kContinuationValue);
+        DeleteContinuationMark();
+    }
+}

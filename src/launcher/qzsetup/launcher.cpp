@@ -157,6 +157,12 @@ LauncherExit LauncherMain(const std::string& commandLine) {
         ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
         return LauncherExit::Failed;
     }
+    // A start of another run would go on to a question about the account or to the eraser, whose No or refusal
+    // removes the image, which may be the one that the waiting run goes on from. The wizard would refuse it anyway.
+    if (!settings.continued && IsAnyContinuationPending()) {
+        ShowAppMessage(nullptr, IDS_INFO_CONTINUATIONPENDING, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
+        return LauncherExit::Failed;
+    }
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "base/profile.h"
+#include "base/text.h"
 #include "common/app_context.h"
 #include "common/clean_up.h"
 #include "common/command_line.h"
@@ -17,6 +18,8 @@
 #include "common/language_table.h"
 #include "common/messages.h"
 #include "common/os_version.h"
+#include "common/run_end.h"
+#include "common/run_keys.h"
 #include "common/run_process.h"
 #include "install/bindings/model_library.h"
 #include "install/bindings/spooler.h"
@@ -24,6 +27,7 @@
 #include "install/engine/install_engine.h"
 #include "install/engine/install_list.h"
 #include "install/scenario/reboot_actions.h"
+#include "install/scenario/records.h"
 #include "install/scenario/scenario_document.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/app/startup_settings.h"
@@ -49,8 +53,10 @@ bool CheckDisplayAndOs() {
     return true;
 }
 
+enum class EarlierActions { Remove, Keep };
+
 /// A continued run goes on in the log of its first part, under that part's header.
-void StartLog() {
+void StartLog(EarlierActions earlier = EarlierActions::Remove) {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
     const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
@@ -59,7 +65,7 @@ void StartLog() {
     } else {
         log.WriteLogHeader(QuerySpoolerSnapshot);
         // Only now, past the single-instance check: a run that is still going owns its file.
-        RemoveEarlierRebootActions();
+        if (earlier == EarlierActions::Remove) RemoveEarlierRebootActions();
     }
 }
 
@@ -96,11 +102,32 @@ void RecordRefusedStart() {
     WriteRunRecord(ExitCode::Failed);
 }
 
+/// The run that waits for the next logon left its actions for after the reboot in the one action file, which its
+/// continuation takes over; this run has none of its own there.
+void RecordStartBesidePendingRun() {
+    StartLog(EarlierActions::Keep);
+    MarkStartRefusal();
+    GetAppContext().SetExitCode(ExitCode::Failed);
+    WriteRunRecords();
+}
+
+/// Whether this run's log is another file than the one that the run which waits for the next logon goes on in. Its
+/// copy names that log as it was chosen, or names none for the default one of the account that began it, which is
+/// beside the copy. A copy that holds no such value at all cannot tell, and then the log may be the same.
+bool HasLogApartFromPendingRun() {
+    const std::string copy = ReadContinuationMark();
+    if (!ListContainsNoCase(ReadIniKeyNames(copy, kGenericSection), "LogFile")) return false;
+    const std::string named = ReadProfileValue(copy, kGenericSection, "LogFile").value_or("");
+    const std::string pendingLog = named.empty() ? FolderOf(copy) + kDefaultLogFile : named;
+    return !EqualsNoCase(AbsolutePath(pendingLog), AbsolutePath(GetAppContext().GetLogFile()));
+}
+
 }  // namespace
 
 bool CKitwrightApp::InitInstance() {
     const StartCheck check = InitChecks();
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
+    if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
     if (check != StartCheck::Passed) {
         ShowPendingError(nullptr);
         return false;
@@ -132,15 +159,26 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     const std::string image = ParentFolder(context.GetProgramFolder());
     const OtherInstance other = end ? OtherInstance::LeaveAlone : OtherInstance::BringToFront;
     const bool alone = ClaimSingleInstance(instanceGuard_, image, patience, other);
+    // A run that reboots writes its copy, start value and mark where those of the run that waits are, which would
+    // then never go on. Asked only now that this run holds the guard, so that no install that runs meanwhile can
+    // take the registration back or make it.
+    const bool runWaits = mayRecord && IsAnyContinuationPending();
     // Such as a package that its runner unpacked just as another install began: it would stay behind unused. So the
-    // image goes as after the other refusals, unless the install that runs uses it, or a continued run is to try again.
-    if (!alone && !end && mayRecord && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
+    // image goes as after the other refusals, unless the install that runs uses it, a continued run is to try again,
+    // or a run waits to go on, perhaps from this image.
+    if (!alone && !end && mayRecord && !runWaits && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
     // Asked again now that no other start can go on meanwhile: one may have done so while this one asked about the
     // account, and the rest of the run would be installed twice.
     if (alone && !end && context.GetRunFlags().continued && !IsContinuationOfThisRun()) {
         ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION);
         context.SetExitCode(ExitCode::Failed);
         return StartCheck::Refused;
+    }
+    // Any other refusal of the start is recorded in the same way, since its record would take those files too.
+    if (alone && runWaits) {
+        if (!end) GetErrorRecord().SetErrorText(GetMessageText(IDS_INFO_CONTINUATIONPENDING));
+        context.SetExitCode(ExitCode::Failed);
+        return HasLogApartFromPendingRun() ? StartCheck::RefusedBesidePendingRun : StartCheck::Refused;
     }
     if (alone && !end && CheckDisplayAndOs() && CheckUserTable()) return StartCheck::Passed;
     context.SetExitCode(ExitCode::Failed);

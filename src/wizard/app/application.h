@@ -18,6 +18,9 @@ private:
         Refused,
         /// Refused in a run that holds the guard and so writes its log and record for that.
         RefusedWithRecord,
+        /// Refused while another run waits to go on at the next logon, in a log of its own: it records so, and
+        /// leaves the waiting run's files alone.
+        RefusedBesidePendingRun,
     };
     StartCheck InitChecks();
 

@@ -760,3 +760,61 @@ TEST_CASE("a continuation copy that was cut short installs nothing and ends the 
     CHECK(continued.WaitForExit() == 1003);
     CHECK(Calls() == Strings{"A"});
 }
+
+TEST_CASE("a fresh start while a run waits for the next logon is refused, and the waiting run still goes on") {
+    const Image image;
+    const Image other;
+    RemoveEntry(TempFolder() + "tvqz_summ.csv");
+    RunUpToReboot(image, License::Skipped, "LogSummary=ON\n");
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    const std::string actions =
+        PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe Late /record " +
+                                                   std::string(kCallsFile) + "\n");
+    const auto waitingRun = [&] {
+        return Strings{FileBytes(copy),        FileBytes(actions),       StartValue(kRunOnceKey),
+                       ReadContinuationMark(), ReadAuthority().username, LogText()};
+    };
+    const Strings waiting = waitingRun();
+    const std::string ownLog = "C:\\own.log";
+    const struct {
+        std::string keys;
+        bool hasOwnRecord;
+    } starts[] = {
+        {"", false},
+        {"LogFile=" + ownLog + "\nLogSummary=ON\n", true},
+    };
+    for (const auto& [keys, hasOwnRecord] : starts) {
+        CAPTURE(keys);
+        other.PutScenario(keys + App("C", "/report 20000 0"));
+        const Process fresh = other.StartWizard();
+        const DialogDriver box = WaitForMessageBox("Another installation waits to go on at the next logon");
+        box.Screenshot("continuation-pending-0409");
+        box.PressAndClose(IDOK);
+        CHECK(fresh.WaitForExit() == 1003);
+        CHECK(waitingRun() == waiting);
+        CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
+        CHECK(Calls() == Strings{"A"});
+        if (!hasOwnRecord) continue;
+        const std::string log = ReplaceAll(FileBytes(ownLog), "\r\n", "|");
+        CHECK_MESSAGE((CountOf(log, "install log") == 1 &&
+                       Contains(log, "|    Another installation waits to go on at the next logon") &&
+                       log.ends_with("Error code=40#1003|")),
+                      log);
+        const Strings summary = SplitLines(FileBytes("C:\\tvqz_summ.csv"));
+        REQUIRE(summary.size() == 2);
+        CHECK(SplitExactly(summary[1], ',').at(3) == "NG");
+    }
+
+    const Process continued = StartContinuation(image);
+    CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    CHECK(Calls() == Strings{"A", "B", "Late"});
+    CheckNothingIsRegistered();
+
+    // A mark that nothing will start again, as a continued run ended from outside leaves it, holds nothing back.
+    REQUIRE(WriteContinuationMark(PutFile(copy, FileBytes(other.Root() + "Scenario.ini"))));
+    other.SkipLicense();
+    other.PutScenario(App("C"));
+    CHECK(Finish(other.StartWizard()) == 0);
+    CHECK(Calls() == Strings{"A", "B", "Late", "C"});
+    DeleteContinuationMark();
+}
