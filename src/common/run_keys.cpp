@@ -58,6 +58,12 @@ bool IsAnyContinuationPending() {
     return !mark.empty() && started && IsFile(mark);
 }
 
+bool IsContinuationFrom(const std::string& imageFolder) {
+    const char* key = IsVistaClient() ? kRunKey : kRunOnceKey;
+    const std::string command = OpenMachineKey(key, KEY_READ).Text(kContinuationValue);
+    return StartsWithNoCase(command, Quote(imageFolder + kContinuationValue));
+}
+
 bool WriteRunValue(const std::string& name, const std::string& commandLine) {
     return OpenMachineKey(kRunKey, KEY_ALL_ACCESS).SetText(name, commandLine);
 }

@@ -39,6 +39,9 @@ bool IsContinuationPending(const std::string& scenarioCopy);
 /// that was ended from outside after Windows had removed its RunOnce value, and nothing will start that run again.
 bool IsAnyContinuationPending();
 
+/// Whether the registered continuation starts from the image in `imageFolder` (with its trailing backslash).
+bool IsContinuationFrom(const std::string& imageFolder);
+
 [[nodiscard]] bool WriteRunValue(const std::string& name, const std::string& commandLine);
 [[nodiscard]] bool WriteRunOnceValue(const std::string& name, const std::string& commandLine);
 bool DeleteRunValue(const std::string& name);

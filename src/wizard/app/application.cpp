@@ -163,10 +163,13 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     // then never go on. Asked only now that this run holds the guard, so that no install that runs meanwhile can
     // take the registration back or make it.
     const bool runWaits = mayRecord && IsAnyContinuationPending();
-    // Such as a package that its runner unpacked just as another install began: it would stay behind unused. So the
-    // image goes as after the other refusals, unless the install that runs uses it, a continued run is to try again,
-    // or a run waits to go on, perhaps from this image.
-    if (!alone && !end && mayRecord && !runWaits && !IsImageInUse(image)) LaunchWipewell(WipeMode::Now);
+    // Such as a package that its runner unpacked just as another install began, or while another run waits for the
+    // next logon: it would stay behind unused. So the image goes as after the other refusals, unless the install that
+    // runs uses it, a continued run is to try again, or the run that waits goes on from it.
+    const bool turnedAway = !end && mayRecord && (!alone || runWaits);
+    // Holding the guard, this run is the only one that marks its image as in use.
+    const bool imageUsed = (!alone && IsImageInUse(image)) || (runWaits && IsContinuationFrom(image));
+    if (turnedAway && !imageUsed) LaunchWipewell(WipeMode::Now);
     // Asked again now that no other start can go on meanwhile: one may have done so while this one asked about the
     // account, and the rest of the run would be installed twice.
     if (alone && !end && context.GetRunFlags().continued && !IsContinuationOfThisRun()) {

@@ -764,8 +764,10 @@ TEST_CASE("a continuation copy that was cut short installs nothing and ends the 
 TEST_CASE("a fresh start while a run waits for the next logon is refused, and the waiting run still goes on") {
     const Image image;
     const Image other;
+    const Image unpacked;
     RemoveEntry(TempFolder() + "tvqz_summ.csv");
-    RunUpToReboot(image, License::Skipped, "LogSummary=ON\n");
+    // The waiting run's image stays for its continuation, though its scenario asks to remove it after a refusal.
+    RunUpToReboot(image, License::Skipped, "LogSummary=ON\nWipewell=ON\n");
     const std::string copy = TempFolder() + "_Scenario.ini";
     const std::string actions =
         PutFile(TempFolder() + "KWActReb.ini", "[ActionAfterReboot]\nNum=1\nAction1=..\\APP\\Setup.exe Late /record " +
@@ -777,16 +779,20 @@ TEST_CASE("a fresh start while a run waits for the next logon is refused, and th
     const Strings waiting = waitingRun();
     const std::string ownLog = "C:\\own.log";
     const struct {
+        const Image* from;
         std::string keys;
         bool hasOwnRecord;
     } starts[] = {
-        {"", false},
-        {"LogFile=" + ownLog + "\nLogSummary=ON\n", true},
+        {&other, "", false},
+        {&other, "LogFile=" + ownLog + "\nLogSummary=ON\n", true},
+        // As a package that its runner unpacked while the run waits: it would stay behind unused.
+        {&unpacked, "Wipewell=ON\n", false},
+        {&image, "", false},
     };
-    for (const auto& [keys, hasOwnRecord] : starts) {
+    for (const auto& [from, keys, hasOwnRecord] : starts) {
         CAPTURE(keys);
-        other.PutScenario(keys + App("C", "/report 20000 0"));
-        const Process fresh = other.StartWizard();
+        if (from != &image) from->PutScenario(keys + App("C", "/report 20000 0"));
+        const Process fresh = from->StartWizard();
         const DialogDriver box = WaitForMessageBox("Another installation waits to go on at the next logon");
         box.Screenshot("continuation-pending-0409");
         box.PressAndClose(IDOK);
@@ -794,6 +800,7 @@ TEST_CASE("a fresh start while a run waits for the next logon is refused, and th
         CHECK(waitingRun() == waiting);
         CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
         CHECK(Calls() == Strings{"A"});
+        if (from == &unpacked) CHECK(WaitUntil([&] { return !PathExists(unpacked.Root()); }));
         if (!hasOwnRecord) continue;
         const std::string log = ReplaceAll(FileBytes(ownLog), "\r\n", "|");
         CHECK_MESSAGE((CountOf(log, "install log") == 1 &&
