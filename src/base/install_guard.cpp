@@ -58,4 +58,10 @@ std::string ImageMarkName(std::string_view imageFolder) {
     return InstallGuardName() + "_IMAGE_" + std::to_string(hash);
 }
 
+bool IsImageInUse(const std::string& imageFolder) {
+    const KernelHandle mark(OpenMutexA(SYNCHRONIZE, FALSE, ImageMarkName(imageFolder).c_str()));
+    // The mark of another user is there too, though its owner lets nobody else open it.
+    return mark || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace kw

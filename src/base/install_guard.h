@@ -22,4 +22,7 @@ bool IsInstallRunning();
 /// folder's name in letter case, and with or without its last backslash.
 std::string ImageMarkName(std::string_view imageFolder);
 
+/// True while a wizard that runs from this image holds its guard, in any session.
+bool IsImageInUse(const std::string& imageFolder);
+
 }  // namespace kw

@@ -356,18 +356,23 @@ TEST_CASE("No to a continued run without a usable account ends it for good, in i
 
 TEST_CASE("a start while a run waits for the next logon is refused before it can remove the image") {
     // The user is no administrator, so a start that goes on removes the image as the scenario asks.
+    // A refused start from another image than the waiting run's is removed all the same, as a package that its runner
+    // unpacked meanwhile would stay behind unused.
     const struct {
-        bool registered, hasCopy, refused;
-    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
-    for (const auto& [registered, hasCopy, refused] : cases) {
+        bool registered, hasCopy, refused, fromOtherImage;
+    } cases[] = {
+        {true, true, true, false}, {true, true, true, true}, {false, true, false, false}, {true, false, false, false}};
+    for (const auto& [registered, hasCopy, refused, fromOtherImage] : cases) {
         CAPTURE(registered);
         CAPTURE(hasCopy);
+        CAPTURE(fromOtherImage);
         const VistaImage image("Wipewell=ON\r\n", {.userIsAdmin = false});
         const std::string folder = NewFolder();
         const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
         const std::string scenario = folder + "_Scenario.ini";
         if (hasCopy) PutFile(scenario, "[Generic]\r\nLogFile=" + log + "\r\n");
-        const std::string command = Quote(image.launcher) + " -file " + Quote(scenario) + " -continue";
+        const std::string waitingLauncher = fromOtherImage ? "C:\\elsewhere\\QZSetup.exe" : image.launcher;
+        const std::string command = Quote(waitingLauncher) + " -file " + Quote(scenario) + " -continue";
         DeleteRunValue(kContinuationValue);
         if (registered) REQUIRE(WriteRunValue(kContinuationValue, command));
         REQUIRE(WriteContinuationMark(scenario));
@@ -376,7 +381,7 @@ TEST_CASE("a start while a run waits for the next logon is refused before it can
         if (refused) box.Screenshot("launcher-continuation-pending-0411");
         box.PressAndClose(IDOK);
         CHECK(launcher.WaitForExit() == (refused ? kFailed : 0));
-        refused ? image.CheckKept() : image.CheckRemoved();
+        refused && !fromOtherImage ? image.CheckKept() : image.CheckRemoved();
         CHECK(FileBytes(log) == "The first part\r\n");
         CHECK(ReadContinuationMark() == scenario);
         CHECK(RegistryKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ).Text(kContinuationValue) ==

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "base/profile.h"
@@ -161,6 +162,8 @@ LauncherExit LauncherMain(const std::string& commandLine) {
     // removes the image, which may be the one that the waiting run goes on from. The wizard would refuse it anyway.
     if (!settings.continued && IsAnyContinuationPending()) {
         ShowAppMessage(nullptr, IDS_INFO_CONTINUATIONPENDING, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
+        // Such as a package that its runner unpacked while the run waits: it would stay behind unused.
+        if (!IsContinuationFrom(folder) && !IsImageInUse(folder)) LaunchWipewellCleanup(settings, folder);
         return LauncherExit::Failed;
     }
     return settings.duplication ? RunSecondInstance(settings, folder) : RunFirstInstance(settings, folder);

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/text.h"

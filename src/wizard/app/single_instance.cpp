@@ -34,10 +34,4 @@ bool ClaimSingleInstance(InstanceGuard& guard, const std::string& imageFolder, D
     return false;
 }
 
-bool IsImageInUse(const std::string& imageFolder) {
-    const KernelHandle mark(OpenMutexA(SYNCHRONIZE, FALSE, ImageMarkName(imageFolder).c_str()));
-    // The mark of another user is there too, though its owner lets nobody else open it.
-    return mark || GetLastError() == ERROR_ACCESS_DENIED;
-}
-
 }  // namespace kw

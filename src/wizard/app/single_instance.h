@@ -22,7 +22,4 @@ struct InstanceGuard {
 [[nodiscard]] bool ClaimSingleInstance(InstanceGuard& guard, const std::string& imageFolder, DWORD patience = 0,
                                        OtherInstance other = OtherInstance::BringToFront);
 
-/// True while a wizard that runs from this image holds its guard, in any session.
-bool IsImageInUse(const std::string& imageFolder);
-
 }  // namespace kw
