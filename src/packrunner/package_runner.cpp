@@ -100,8 +100,8 @@ bool IsContinuationFolder(const std::string& folder) {
 }  // namespace
 
 // A run that was killed while it unpacked, or whose wizard crashed or was declined, leaves its work folder, the copy
-// of its archive and with them any scrambled account. Left until the next boot, they would take a name each, until
-// none is free and no package can be offered any more.
+// of its archive and with them any scrambled account. Nothing removes them at the boot, and each would keep its name
+// until none is free and no package can be offered any more.
 void PackageRunner::RemoveLeftovers() const {
     for (int attempt = 0; attempt < kWorkFolderNames; ++attempt) {
         const std::string folder = WorkFolderName(tempFolder_, attempt);
@@ -110,9 +110,10 @@ void PackageRunner::RemoveLeftovers() const {
         const bool isFolder = IsFolder(folder);
         if (!isFolder && !IsFile(archiveCopy)) continue;
         if (IsWorkFolderInUse(folder) || IsContinuationFolder(folder)) continue;
-        // What cannot be removed keeps its name, and the run takes another.
-        if (isFolder) RemoveTree(folder);
+        // The folder goes last, since another run may take the name as soon as it is free. What cannot be removed
+        // keeps its name, and the run takes another.
         if (IsFile(archiveCopy)) RemoveEntry(archiveCopy);
+        if (isFolder) RemoveTree(folder);
     }
 }
 
