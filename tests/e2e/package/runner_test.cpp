@@ -356,24 +356,32 @@ TEST_CASE_FIXTURE(Client, "the runner asks until the product's programs are clos
 TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wizard holds the guard has started") {
     const std::string held = PutWizardPackage(info, true);
     const std::string other = PutWizardPackage(info, false);
-    // The first passes its last look, and its wizard tries for the guard only after the second's has taken it.
-    const Process first(RunnerPath(), Quote(held));
-    Answer(kAskUpdate, IDYES);
-    REQUIRE(WaitUntil([] { return PathExists(kLauncherHeld); }));
-    const Process second(RunnerPath(), Quote(other));
-    Answer(kAskUpdate, IDYES);
-    const Process wizard = WaitForWizard();
-    CHECK(ResultOf(second) == std::string("OK,") + kStarted + "," + other);
+    // Vista's launcher starts the wizard through the shell.
+    for (const char* version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        RemoveEntry(kLauncherHeld);
+        RemoveEntry(kLauncherGate);
+        // The first passes its last look, and its wizard tries for the guard only after the second's has taken it.
+        const Process first(RunnerPath(), Quote(held));
+        Answer(kAskUpdate, IDYES);
+        REQUIRE(WaitUntil([] { return PathExists(kLauncherHeld); }));
+        const Process second(RunnerPath(), Quote(other));
+        Answer(kAskUpdate, IDYES);
+        const Process wizard = WaitForWizard();
+        CHECK(ResultOf(second) == std::string("OK,") + kStarted + "," + other);
 
-    PutFile(kLauncherGate, "");
-    WaitForMessageBox(kInstallRunning).Screenshot("runner-wizard-turned-away");
-    Answer("次回ﾛｸﾞｵﾝ時");
-    CHECK(ResultOf(first) == "NG," + std::string(kInstallRunning) + "," + held);
-    // The wizard that was turned away removes its image, and the other goes on from its own.
-    CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
-    CHECK(IsFile(TempFolder() + "QZInst0\\Scenario.ini"));
-    CHECK(wizard.IsRunning());
-    wizard.Kill();
+        PutFile(kLauncherGate, "");
+        WaitForMessageBox(kInstallRunning).Screenshot("runner-wizard-turned-away");
+        Answer("次回ﾛｸﾞｵﾝ時");
+        CHECK(ResultOf(first) == "NG," + std::string(kInstallRunning) + "," + held);
+        // The wizard that was turned away removes its image, and the other goes on from its own.
+        CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
+        CHECK(IsFile(TempFolder() + "QZInst0\\Scenario.ini"));
+        CHECK(wizard.IsRunning());
+        wizard.Kill();
+        wizard.WaitForExit();
+    }
 }
 
 TEST_CASE_FIXTURE(Client, "what ended runs left is removed before a run takes its folder, unless it is in use") {
