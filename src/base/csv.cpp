@@ -42,7 +42,8 @@ std::optional<CsvRow> SplitCsvLine(std::string_view line, CsvBlanks blanks) {
 std::string JoinCsvLine(std::span<const std::string> fields) {
     std::vector<std::string> quoted;
     for (const std::string& field : fields) {
-        const bool needsQuotes = FindAnyOf(field, ",\"") != kNotFound;
+        // A line break left bare would end the record, and a reader would take the rest for another one.
+        const bool needsQuotes = FindAnyOf(field, ",\"\r\n") != kNotFound;
         quoted.push_back(needsQuotes ? "\"" + ReplaceAll(field, "\"", "\"\"") + "\"" : field);
     }
     return Join(quoted, ",");

@@ -17,8 +17,8 @@ enum class CsvBlanks { Keep, TrimAfter };
 /// At most 100 fields, without the blanks before them and their quotes; nothing when a quote is left open.
 std::optional<CsvRow> SplitCsvLine(std::string_view line, CsvBlanks blanks = CsvBlanks::Keep);
 
-/// The fields joined by commas. One that holds a comma or a double quote is put in quotes, its quotes doubled, as
-/// `SplitCsvLine` and other CSV readers expect; the others stay as they are.
+/// The fields joined by commas. One that holds a comma, a double quote or a line break is put in quotes, its quotes
+/// doubled, as CSV readers expect, so that the line stays one record; the others stay as they are.
 std::string JoinCsvLine(std::span<const std::string> fields);
 
 /// The trimmed fields of each line that is neither empty nor a "#" comment. Nothing when a line has an open quote or

@@ -64,4 +64,23 @@ bool IsImageInUse(const std::string& imageFolder) {
     return mark || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
+std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim) {
+    return ImageMarkName(imageFolder) + (claim == GuardClaim::Held ? "_HELD" : "_TURNEDAWAY");
+}
+
+void ReportClaim(std::string_view imageFolder, GuardClaim claim) {
+    const KernelHandle report(OpenEventA(EVENT_MODIFY_STATE, FALSE, ClaimReportName(imageFolder, claim).c_str()));
+    if (report) SetEvent(report.Get());
+}
+
+std::string WorkFolderMarkName(std::string_view workFolder) {
+    return ImageMarkName(workFolder) + "_UNPACKED";
+}
+
+bool IsWorkFolderInUse(const std::string& workFolder) {
+    if (IsImageInUse(workFolder)) return true;
+    const KernelHandle mark(OpenMutexA(SYNCHRONIZE, FALSE, WorkFolderMarkName(workFolder).c_str()));
+    return mark || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace kw

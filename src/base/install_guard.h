@@ -25,4 +25,20 @@ std::string ImageMarkName(std::string_view imageFolder);
 /// True while a wizard that runs from this image holds its guard, in any session.
 bool IsImageInUse(const std::string& imageFolder);
 
+/// What a wizard found when it tried for the guard.
+enum class GuardClaim { Held, TurnedAway };
+
+/// The name of the event by which a wizard tells the runner that unpacked its image what it found: the runner makes
+/// the events before it starts the launcher, and so learns it whenever the wizard ends.
+std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim);
+
+/// Tells the runner of this image, if one waits, what the wizard found.
+void ReportClaim(std::string_view imageFolder, GuardClaim claim);
+
+/// The name of the mutex that a runner holds while it unpacks into a work folder and starts the wizard there.
+std::string WorkFolderMarkName(std::string_view workFolder);
+
+/// True while a runner unpacks into this folder or a wizard runs from it.
+bool IsWorkFolderInUse(const std::string& workFolder);
+
 }  // namespace kw

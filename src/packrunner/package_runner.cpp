@@ -9,6 +9,7 @@
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
+#include "base/registry.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "packrunner/confirmation.h"
@@ -26,8 +27,9 @@ void PackageRunner::Run() {
     SYSTEMTIME start;
     GetLocalTime(&start);
     const RunnerResult result = OfferPackage();
-    // After a start the launcher runs from the work folder, and the clean-up tool removes it.
-    if (result != RunnerResult::Started && !workFolder_.empty()) RemoveTree(workFolder_);
+    // After a start the launcher runs from the work folder, and the clean-up tool removes it. A wizard that was turned
+    // away removes it too, as the package's scenario asks, and may still run from it.
+    if (result != RunnerResult::Started && !turnedAway_ && !workFolder_.empty()) RemoveTree(workFolder_);
     WriteResultLog(tempFolder_, FormatLogTime(start), commandLine_, result);
     ShowFailure(result);
 }
@@ -61,6 +63,7 @@ RunnerResult PackageRunner::OfferPackage() {
 RunnerResult PackageRunner::InstallPackage(PackageType type, const InstalledProducts& installed) {
     // Asked again after each step that waits for the user, who may have started another install meanwhile.
     if (IsInstallRunning()) return RunnerResult::InstallRunning;
+    RemoveLeftovers();
     if (!CreateWorkFolder()) return RunnerResult::CopyFailed;
     // Named after the work folder, since runs that overlap, such as those of two packages at one logon, must
     // each unpack the archive that they copied.
@@ -71,20 +74,65 @@ RunnerResult PackageRunner::InstallPackage(PackageType type, const InstalledProd
     if (!extracted) return RunnerResult::ExtractionFailed;
     if (!WaitRunningApps(type, installed)) return RunnerResult::AppsRunning;
     if (IsInstallRunning()) return RunnerResult::InstallRunning;
-    return StartSetup() ? RunnerResult::Started : RunnerResult::StartFailed;
+    return StartSetup();
+}
+
+namespace {
+
+constexpr int kWorkFolderNames = 100;
+
+std::string WorkFolderName(const std::string& tempFolder, int attempt) {
+    return JoinPath(tempFolder, "QZInst") + (attempt == 0 ? "" : std::to_string(attempt - 1));
+}
+
+/// Whether the run that waits for a reboot goes on from this folder: its launcher is registered to start from there,
+/// and the folder must stay until it does.
+bool IsContinuationFolder(const std::string& folder) {
+    constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string launcher = Quote(JoinPath(folder, kLauncherFile));
+    for (const std::string& key : {std::string(kRunKey), std::string(kRunKey) + "Once"}) {
+        const std::string command = RegistryKey::Open(HKEY_LOCAL_MACHINE, key, KEY_READ).Text(kLauncherFile);
+        if (StartsWithNoCase(command, launcher)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A run that was killed while it unpacked, or whose wizard crashed or was declined, leaves its work folder, the copy
+// of its archive and with them any scrambled account. Nothing removes them at the boot, and each would keep its name
+// until none is free and no package can be offered any more.
+void PackageRunner::RemoveLeftovers() const {
+    for (int attempt = 0; attempt < kWorkFolderNames; ++attempt) {
+        const std::string folder = WorkFolderName(tempFolder_, attempt);
+        const std::string archiveCopy = folder + ".dat";
+        // A file of the same name is none of ours.
+        const bool isFolder = IsFolder(folder);
+        if (!isFolder && !IsFile(archiveCopy)) continue;
+        if (IsWorkFolderInUse(folder) || IsContinuationFolder(folder)) continue;
+        // The folder goes last, since another run may take the name as soon as it is free. What cannot be removed
+        // keeps its name, and the run takes another.
+        if (IsFile(archiveCopy)) RemoveEntry(archiveCopy);
+        if (isFolder) RemoveTree(folder);
+    }
 }
 
 bool PackageRunner::CreateWorkFolder() {
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string folder = JoinPath(tempFolder_, "QZInst") + (attempt == 0 ? "" : std::to_string(attempt - 1));
+    for (int attempt = 0; attempt < kWorkFolderNames; ++attempt) {
+        const std::string folder = WorkFolderName(tempFolder_, attempt);
+        // A copy of an archive that could not be removed is copied over, or, held by another program, fails the copy
+        // this once.
         if (PathExists(folder)) continue;
-        // Another runner may have taken the name since it was looked at.
+        // Marked before it is made, so that no other run takes it for one that was left behind. Another runner may
+        // be about to take the name.
+        KernelHandle mark(CreateMutexA(nullptr, FALSE, WorkFolderMarkName(folder).c_str()));
+        if (!mark || GetLastError() == ERROR_ALREADY_EXISTS) continue;
         if (!CreateDirectoryA(folder.c_str(), nullptr)) {
             if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
             return false;
         }
         workFolder_ = folder;
+        workFolderMark_ = std::move(mark);
         return true;
     }
     return false;
@@ -125,11 +173,37 @@ bool PackageRunner::WaitRunningApps(PackageType type, const InstalledProducts& i
     }
 }
 
-bool PackageRunner::StartSetup() const {
+namespace {
+
+/// An event that a wizard of another account may set too, as one started under the package's account does.
+KernelHandle MakeClaimReport(const std::string& workFolder, GuardClaim claim) {
+    SECURITY_DESCRIPTOR anyone;
+    InitializeSecurityDescriptor(&anyone, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&anyone, TRUE, nullptr, FALSE);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &anyone, FALSE};
+    KernelHandle report(CreateEventA(&attributes, TRUE, FALSE, ClaimReportName(workFolder, claim).c_str()));
+    if (report) ResetEvent(report.Get());
+    return report;
+}
+
+}  // namespace
+
+// Packages of one size, started at one logon, all pass the last look before any of their wizards takes the guard.
+// So the start counts only once the wizard has the guard; one that is turned away ends the run as the look would.
+RunnerResult PackageRunner::StartSetup() {
+    // Time for a wizard that the launcher started just before it ended to try for the guard.
+    constexpr DWORD kWizardStartMilliseconds = 10000;
+    const KernelHandle held = MakeClaimReport(workFolder_, GuardClaim::Held);
+    const KernelHandle turnedAway = MakeClaimReport(workFolder_, GuardClaim::TurnedAway);
     const KernelHandle launcher = StartProcess(JoinPath(workFolder_, kLauncherFile), "", workFolder_);
-    if (!launcher) return false;
-    WaitForInputIdle(launcher.Get(), INFINITE);
-    return true;
+    if (!launcher) return RunnerResult::StartFailed;
+    if (!held || !turnedAway) return RunnerResult::Started;
+    const HANDLE waits[] = {held.Get(), turnedAway.Get(), launcher.Get()};
+    DWORD woken = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0 + 2) woken = WaitForMultipleObjects(2, waits, FALSE, kWizardStartMilliseconds);
+    if (woken != WAIT_OBJECT_0 + 1) return RunnerResult::Started;
+    turnedAway_ = true;
+    return RunnerResult::InstallRunning;
 }
 
 void PackageRunner::ShowFailure(RunnerResult result) const {

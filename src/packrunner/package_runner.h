@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/handle.h"
 #include "package/package_info.h"
 #include "packrunner/command_line.h"
 #include "packrunner/installed_products.h"
@@ -22,10 +23,11 @@ public:
 private:
     RunnerResult OfferPackage();
     RunnerResult InstallPackage(PackageType type, const InstalledProducts& installed);
+    void RemoveLeftovers() const;
     bool CreateWorkFolder();
     bool CopyPackage(const std::string& target) const;
     bool WaitRunningApps(PackageType type, const InstalledProducts& installed) const;
-    bool StartSetup() const;
+    RunnerResult StartSetup();
     void ShowFailure(RunnerResult result) const;
     int ShowBox(const std::string& text, UINT style) const;
 
@@ -33,8 +35,13 @@ private:
     std::string tempFolder_;
     std::string workFolder_;
     std::string productTitle_;
+    /// Held from before the work folder is made until the run ends, so that no other run takes the folder for one
+    /// that was left behind.
+    KernelHandle workFolderMark_;
     /// The user has agreed to the install.
     bool agreed_ = false;
+    /// The wizard found another install that runs, and removes the work folder itself.
+    bool turnedAway_ = false;
 };
 
 }  // namespace kw

@@ -33,7 +33,8 @@ std::string ResultText(RunnerResult result);
 /// The date in its short form and the time without seconds, as the user's locale writes them.
 std::string FormatLogTime(const SYSTEMTIME& time);
 
-/// A log that cannot be written does not stop the run.
+/// Appends the run's line to QZInst.log in `folder`. Where that cannot be written, the line goes into QZInst_PID.log
+/// beside it, PID being the runner's process id. A log that cannot be written does not stop the run.
 void WriteResultLog(const std::string& folder, const std::string& timeText, const QZInstCommandLine& commandLine,
                     RunnerResult result);
 

@@ -23,13 +23,18 @@ bool ClaimSingleInstance(InstanceGuard& guard, const std::string& imageFolder, D
         SetLastError(ERROR_SUCCESS);
         guard.install = KernelHandle(CreateMutexA(nullptr, FALSE, name.c_str()));
         // Access is denied when the mutex is another user's.
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED) return true;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED) {
+            // The runner that unpacked a package counts its start only from here on.
+            ReportClaim(imageFolder, GuardClaim::Held);
+            return true;
+        }
         // Our handle would keep the mutex alive after the other instance has gone.
         guard.install.Reset();
         if (GetTickCount() - start >= patience) break;
         Sleep(kRetryMilliseconds);
     }
     guard.image.Reset();
+    ReportClaim(imageFolder, GuardClaim::TurnedAway);
     if (other == OtherInstance::BringToFront) ActivateRunningInstance();
     return false;
 }

@@ -1,12 +1,15 @@
 #include <regex>
 
 #include "base/csv.h"
+#include "base/install_guard.h"
 #include "base/profile.h"
 #include "base/registry.h"
 #include "base/system.h"
 #include "base/thread.h"
 #include "e2e/package/gate.h"
+#include "e2e/package/held_launcher.h"
 #include "e2e/package/programs.h"
+#include "e2e/wizard/image.h"
 #include "package/package_info.h"
 
 namespace kw::test {
@@ -16,7 +19,13 @@ constexpr char kAskUpdate[] = "ﾊﾞｰｼﾞｮﾝｱｯﾌﾟを行います�
 constexpr char kStarted[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動成功";
 constexpr char kExtractionFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ解凍ｴﾗｰ";
 constexpr char kCopyFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞﾀﾞｳﾝﾛｰﾄﾞｴﾗｰ";
+constexpr char kInstallRunning[] = "他のｲﾝｽﾄｰﾙが実行中";
 constexpr int kExtractStatus = 1000;
+
+/// Marks `folder` in the temporary folder as a wizard marks the image that it runs from.
+KernelHandle MarkInUse(const std::string& folder) {
+    return KernelHandle(CreateMutexA(nullptr, FALSE, ImageMarkName(TempFolder() + folder).c_str()));
+}
 
 void SetMachineValue(const std::string& key, const std::string& name, const std::string& text) {
     REQUIRE(RegistryKey::Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\" + key, KEY_WRITE).SetText(name, text));
@@ -61,10 +70,23 @@ struct Client {
     const std::string archive = share + "InstPack.dat";
 };
 
+/// A package of the shipped launcher and wizard, whose scenario waits at the licence, beside a copy of `info`. With
+/// `held`, its launcher starts the wizard only once the test lets it.
+std::string PutWizardPackage(const std::string& info, bool held) {
+    const Image image;
+    image.PutScenario("Wipewell=ON\n" + App("Viewer"));
+    if (held) PutFile(image.Root() + "QZSetup.exe", FileBytes(ProgramFolder() + "held_launcher.exe"));
+    const std::string share = NewFolder();
+    CopyTree(image.Root(), share + "content");
+    REQUIRE(RunOnHost(share + "content", "zip -qr ../InstPack.dat .") == 0);
+    return PutFile(share + "InstPack.ini", FileBytes(info));
+}
+
 }  // namespace
 
 TEST_CASE_FIXTURE(Client, "the runner unpacks into a free folder and starts the launcher") {
     PutFile(TempFolder() + "QZInst\\earlier", "");
+    const KernelHandle inUse = MarkInUse("QZInst");
     PutFile(TempFolder() + "QZInst0", "");
     PutFile(TempFolder() + "InstPack.dat", "left over");
     const Process runner(RunnerPath(), "InstPack.ini", share);
@@ -230,7 +252,6 @@ TEST_CASE_FIXTURE(Client, "runs that overlap each unpack their own package") {
 }
 
 TEST_CASE_FIXTURE(Client, "a runner started while an install runs leaves nothing") {
-    constexpr char kInstallRunning[] = "他のｲﾝｽﾄｰﾙが実行中";
     // As a wizard holds it, in this session or another.
     const auto holdGuard = [] { return KernelHandle(CreateMutexA(nullptr, FALSE, "Global\\TARVO_KITWRIGHT")); };
     {
@@ -264,6 +285,10 @@ TEST_CASE_FIXTURE(Client, "a runner started while an install runs leaves nothing
 
 TEST_CASE_FIXTURE(Client, "a temporary folder that is full or unusable fails the copy") {
     MakeFullFile(TempFolder() + "QZInst.dat");
+    // A copy that another program holds stays, and the run's own copy is written onto it.
+    const KernelHandle holder(CreateFileA((TempFolder() + "QZInst.dat").c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    REQUIRE(holder);
     const Process full = Start();
     Answer(kAskUpdate, IDYES);
     Answer(kCopyFailed);
@@ -326,6 +351,86 @@ TEST_CASE_FIXTURE(Client, "the runner asks until the product's programs are clos
     viewer.Kill();
     question.PressAndClose(IDYES);
     CHECK(ResultOf(continued) == std::string("OK,") + kStarted + "," + info);
+}
+
+TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wizard holds the guard has started") {
+    const std::string held = PutWizardPackage(info, true);
+    const std::string other = PutWizardPackage(info, false);
+    // Vista's launcher starts the wizard through the shell.
+    for (const char* version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        RemoveEntry(kLauncherHeld);
+        RemoveEntry(kLauncherGate);
+        // The first passes its last look, and its wizard tries for the guard only after the second's has taken it.
+        const Process first(RunnerPath(), Quote(held));
+        Answer(kAskUpdate, IDYES);
+        REQUIRE(WaitUntil([] { return PathExists(kLauncherHeld); }));
+        const Process second(RunnerPath(), Quote(other));
+        Answer(kAskUpdate, IDYES);
+        const Process wizard = WaitForWizard();
+        CHECK(ResultOf(second) == std::string("OK,") + kStarted + "," + other);
+
+        PutFile(kLauncherGate, "");
+        WaitForMessageBox(kInstallRunning).Screenshot("runner-wizard-turned-away");
+        Answer("次回ﾛｸﾞｵﾝ時");
+        CHECK(ResultOf(first) == "NG," + std::string(kInstallRunning) + "," + held);
+        // The wizard that was turned away removes its image, and the other goes on from its own.
+        CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
+        CHECK(IsFile(TempFolder() + "QZInst0\\Scenario.ini"));
+        CHECK(wizard.IsRunning());
+        wizard.Kill();
+        wizard.WaitForExit();
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "what ended runs left is removed before a run takes its folder, unless it is in use") {
+    for (int n = -1; n <= 98; ++n)
+        PutFile(TempFolder() + "QZInst" + (n < 0 ? "" : std::to_string(n)) + "\\Scenario.ini", "");
+    PutFile(TempFolder() + "QZInst.dat", "a copy of an archive");
+    PutFile(TempFolder() + "QZInst98.dat", "a copy of an archive");
+    // Not a work folder, though named like one.
+    REQUIRE(RemoveTree(TempFolder() + "QZInst0"));
+    PutFile(TempFolder() + "QZInst0", "");
+    // A wizard runs from the second, a runner unpacks into the third, a run waits for the reboot to go on from the
+    // fourth, and a program holds a file in the fifth.
+    const KernelHandle wizard = MarkInUse("QZInst1");
+    const KernelHandle runner(CreateMutexA(nullptr, FALSE, WorkFolderMarkName(TempFolder() + "QZInst2").c_str()));
+    SetMachineValue("Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZSetup.exe",
+                    Quote(TempFolder() + "QZInst3\\QZSetup.exe") + " -continue");
+    const KernelHandle held(CreateFileA((TempFolder() + "QZInst4\\Scenario.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+    REQUIRE(held);
+
+    const Process run = Start();
+    Answer(kAskUpdate, IDYES);
+    CHECK(ResultOf(run) == std::string("OK,") + kStarted + "," + info);
+    CHECK(NamesIn(TempFolder()) == Strings{"QZInst", "QZInst0", "QZInst1", "QZInst2", "QZInst3", "QZInst4"});
+    CHECK(IsFile(TempFolder() + "QZInst\\QZSetup.exe"));
+    CHECK_FALSE(IsFile(TempFolder() + "QZInst\\Scenario.ini"));
+    for (int n = 1; n <= 4; ++n) CHECK(IsFile(TempFolder() + "QZInst" + std::to_string(n) + "\\Scenario.ini"));
+}
+
+TEST_CASE("the log lets a viewer read it while a run writes, and a line that it cannot take lies beside it") {
+    {
+        // As a viewer that follows the log holds it.
+        const KernelHandle viewer(CreateFileA(RunnerLog().c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_ALWAYS, 0, nullptr));
+        REQUIRE(viewer);
+        CHECK(Process(RunnerPath(), "-n").WaitForExit() == 0);
+        CHECK(std::regex_match(FileBytes(RunnerLog()), std::regex(".*,NG,syntax error,,N-mode\r\n")));
+    }
+    REQUIRE(RemoveEntry(RunnerLog()));
+    const KernelHandle holder(
+        CreateFileA(RunnerLog().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
+    REQUIRE(holder);
+    CHECK(Process(RunnerPath(), "-n").WaitForExit() == 0);
+    const Strings names = NamesIn(TempFolder());
+    REQUIRE(names.size() == 2);
+    CHECK(names[0] == "QZInst.log");
+    CHECK(std::regex_match(names[1], std::regex(R"(QZInst_\d+\.log)")));
+    CHECK(std::regex_match(FileBytes(TempFolder() + names[1]), std::regex(".*,NG,syntax error,,N-mode\r\n")));
 }
 
 }  // namespace kw::test
