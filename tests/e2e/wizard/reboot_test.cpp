@@ -481,9 +481,14 @@ TEST_CASE("an administrator gives up a waiting run by deleting its copy, and the
         REQUIRE(IsStillRegistered("winxp"));
         other.SkipLicense();
         other.PutScenario(App("C"));
-        const Process refused = other.StartWizard();
-        const DialogDriver box = WaitForMessageBox("To give it up, an administrator deletes the file");
-        box.Screenshot("continuation-pending-give-up-0409");
+        // The box tells the step, in either language.
+        const std::string language = atLogon ? "0409" : "0411";
+        PutFile(other.Root() + "Refused.ini", "[Generic]\nFileVersion=1.0\nDisplayLanguageID=" + language + "\n");
+        const Process refused = other.StartWizard("-file ..\\Refused.ini");
+        const DialogDriver box = WaitForMessageBox("HKLM\\SOFTWARE\\TARVO\\VRX\\KW");
+        box.Screenshot("continuation-pending-give-up-" + language);
+        if (atLogon)
+            CHECK_MESSAGE(Contains(box.Message(), "To give it up, an administrator deletes the file"), box.Message());
         box.PressAndClose(IDOK);
         CHECK(refused.WaitForExit() == 1003);
 
