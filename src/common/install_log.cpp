@@ -154,6 +154,14 @@ void CInstallLog::WriteLogNotContinued(std::string_view reason) const {
     WriteLine(Substitute(GetMessageText(IDS_LOG_KEY_NEXTLOGON), reason));
 }
 
+void CInstallLog::WriteLogContinuationLeft() const {
+    WriteLine(GetMessageText(IDS_LOG_KEY_CONTINUATIONLEFT));
+}
+
+void CInstallLog::WriteLogContinuationTakenBack(const std::string& scenarioCopy) const {
+    WriteLine(Substitute(GetMessageText(IDS_LOG_KEY_CONTINUATIONTAKENBACK), scenarioCopy));
+}
+
 void CInstallLog::WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const {
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_SUMMARYDROPPED), summaryPath));
     WriteErrorCode(std::to_string(error));

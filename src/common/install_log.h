@@ -60,6 +60,11 @@ public:
     void WriteLogFinish() const;
     /// A continued run that this logon did not carry on, and why.
     void WriteLogNotContinued(std::string_view reason) const;
+    /// A continued run that ended for good as a user without the rights to remove its stored account and its mark,
+    /// which stay for the next run of an administrator.
+    void WriteLogContinuationLeft() const;
+    /// What an earlier run had registered to go on after a reboot, and which can never go on, was taken back.
+    void WriteLogContinuationTakenBack(const std::string& scenarioCopy) const;
     /// The run's summary record could not be written to that file, for the system's reason `error`.
     void WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const;
 

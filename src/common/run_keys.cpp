@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/process.h"
 #include "base/registry.h"
 #include "base/text.h"
 #include "common/os_version.h"
@@ -54,8 +55,12 @@ bool IsContinuationPending(const std::string& scenarioCopy) {
 bool IsAnyContinuationPending() {
     const std::string mark = ReadContinuationMark();
     // Vista runs RunOnce only for administrators, so the run is started from Run there.
-    const bool started = IsVistaClient() ? RunValueExists(kContinuationValue) : RunOnceValueExists(kContinuationValue);
-    return !mark.empty() && started && IsFile(mark);
+    const char* key = IsVistaClient() ? kRunKey : kRunOnceKey;
+    const std::string command = OpenMachineKey(key, KEY_READ).Text(kContinuationValue);
+    // The launcher of an image that is gone, such as one on removed media or in a temporary folder that was cleaned,
+    // starts nothing, and a run waiting for it would hold every later install back for good.
+    const std::vector<std::string> words = SplitArguments(command);
+    return !mark.empty() && !words.empty() && IsFile(words.front()) && IsFile(mark);
 }
 
 bool IsContinuationFrom(const std::string& imageFolder) {

@@ -357,21 +357,28 @@ TEST_CASE("No to a continued run without a usable account ends it for good, in i
 TEST_CASE("a start while a run waits for the next logon is refused before it can remove the image") {
     // The user is no administrator, so a start that goes on removes the image as the scenario asks.
     // A refused start from another image than the waiting run's is removed all the same, as a package that its runner
-    // unpacked meanwhile would stay behind unused.
+    // unpacked meanwhile would stay behind unused. A waiting run whose image is gone, as on removed media, waits for
+    // nothing.
     const struct {
-        bool registered, hasCopy, refused, fromOtherImage;
-    } cases[] = {
-        {true, true, true, false}, {true, true, true, true}, {false, true, false, false}, {true, false, false, false}};
-    for (const auto& [registered, hasCopy, refused, fromOtherImage] : cases) {
+        bool registered, hasCopy, refused, fromOtherImage, imageGone;
+    } cases[] = {{true, true, true, false, false},
+                 {true, true, true, true, false},
+                 {false, true, false, false, false},
+                 {true, false, false, false, false},
+                 {true, true, false, true, true}};
+    for (const auto& [registered, hasCopy, refused, fromOtherImage, imageGone] : cases) {
         CAPTURE(registered);
         CAPTURE(hasCopy);
         CAPTURE(fromOtherImage);
+        CAPTURE(imageGone);
         const VistaImage image("Wipewell=ON\r\n", {.userIsAdmin = false});
         const std::string folder = NewFolder();
         const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
         const std::string scenario = folder + "_Scenario.ini";
         if (hasCopy) PutFile(scenario, "[Generic]\r\nLogFile=" + log + "\r\n");
         const std::string waitingLauncher = fromOtherImage ? "C:\\elsewhere\\QZSetup.exe" : image.launcher;
+        RemoveEntry("C:\\elsewhere\\QZSetup.exe");
+        if (fromOtherImage && !imageGone) PutFile(waitingLauncher, "");
         const std::string command = Quote(waitingLauncher) + " -file " + Quote(scenario) + " -continue";
         DeleteRunValue(kContinuationValue);
         if (registered) REQUIRE(WriteRunValue(kContinuationValue, command));

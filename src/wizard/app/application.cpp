@@ -33,6 +33,7 @@
 #include "wizard/app/main_frame.h"
 #include "wizard/app/startup_settings.h"
 #include "wizard/controllers/component_step.h"
+#include "wizard/controllers/continuation.h"
 #include "wizard/controllers/printer_step.h"
 #include "wizard/controllers/scenario_step.h"
 #include "wizard/controllers/wizard_step.h"
@@ -88,6 +89,8 @@ void StartRun() {
     context.SetEngineWindow(frame.Handle());
     context.SetEngineMessage(WM_KW_ITEMDONE);
     StartLog();
+    // Past the checks, which make sure that no run waits, and holding the guard, so that none registers meanwhile.
+    if (!context.GetRunFlags().continued) TakeBackEndedContinuation();
     StartFirstStep();
 }
 

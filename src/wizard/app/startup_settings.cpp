@@ -182,15 +182,30 @@ bool CheckSettings() {
            CheckProgramFiles();
 }
 
-/// After a No to the stored account nothing is to start the run again, and the image goes as after any other
-/// refusal, when the scenario asks for that.
+/// Nothing is to start the run again, and the image goes as after any other refusal, when the scenario asks for that.
+void EndContinuedRunForGood(ExitCode code) {
+    RemoveContinuation();
+    RecordContinuedRunEnd(code);
+    LaunchWipewell(WipeMode::Now);
+}
+
+/// After a No to the stored account.
 void EndContinuedRun() {
     // Another start of the run may have gone on with it while this one asked, and then the image, the log and the
     // summary are that start's. The answer ends this start alone, and tells the user nothing new.
     if (!IsContinuationOfThisRun()) return GetErrorRecord().ClearErrorMessage();
-    RemoveContinuation();
-    RecordContinuedRunEnd(ExitCode::Cancelled);
-    LaunchWipewell(WipeMode::Now);
+    EndContinuedRunForGood(ExitCode::Cancelled);
+}
+
+/// A copy that is gone, such as one in a temporary folder that was cleaned, will not come back, and a run that waited
+/// for it would ask at every logon and keep its registration for good. Deleting the copy is also how an administrator
+/// gives up a run that waits.
+std::optional<ExitCode> EndRunWithoutCopy() {
+    const std::string copy = MakeFullPath(GetAppContext().GetScenarioPath());
+    if (PathExists(copy)) return {};
+    GetErrorRecord().SetError(Error::ParamFile, GetAppContext().GetScenarioPath());
+    EndContinuedRunForGood(ExitCode::Failed);
+    return ExitCode::Failed;
 }
 
 /// The first steps of a run that goes on after a reboot.
@@ -246,6 +261,12 @@ std::optional<ExitCode> LoadStartupSettings() {
     }
     LoadSettings();
     if (continued) {
+        if (const std::optional<ExitCode> end = EndRunWithoutCopy()) return end;
+        // Windows has removed the RunOnce value as it started this process. Any question below may stay open until
+        // the user logs off or the power goes, and the run would then never go on, while its stored account and
+        // grants stayed. An answer that ends the run for good takes it back again; when it cannot be registered, the
+        // run goes on as it would have without this.
+        static_cast<void>(RegisterContinuationAgain(MakeFullPath(context.GetScenarioPath())));
         const std::optional<ExitCode> end = Resume();
         // A No ends the run for good. Otherwise the registration stays until the run has really started, by the
         // scenario's controller, here or in the instance under the stored account.
@@ -263,10 +284,8 @@ void PostponeContinuedRun(const std::string& reason) {
     if (!IsContinuationPending(copy)) return;
     if (RegisterContinuationAgain(copy)) return OpenInstallLog().WriteLogNotContinued(reason);
     // Nothing would start it again.
-    RemoveContinuation();
     if (GetErrorRecord().GetErrorMessage().empty()) GetErrorRecord().SetErrorText(reason);
-    RecordContinuedRunEnd(ExitCode::Failed);
-    LaunchWipewell(WipeMode::Now);
+    EndContinuedRunForGood(ExitCode::Failed);
 }
 
 }  // namespace kw

@@ -6,6 +6,7 @@
 #include "common/app_context.h"
 #include "common/clean_up.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/messages.h"
 #include "common/os_version.h"
 #include "common/run_keys.h"
@@ -59,13 +60,27 @@ bool RegisterContinuation() {
 
 void RemoveContinuation() {
     (IsVistaClient() ? DeleteRunValue : DeleteRunOnceValue)(kContinuationValue);
-    // The stored account tells that access was granted; the scenario may be unreadable by now.
+    // The stored account tells that access was granted; the scenario may be unreadable by now. The grant itself lets
+    // any user take it back.
     if (HasStoredAccount() && GetOsVersionInfo().IsRunKeyAccessNeeded()) {
         SetRunOnceKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
         SetRunKeyAccess(kEveryone, KEY_ALL_ACCESS, AccessChange::Revoke);
     }
+    // Only administrators may write to HKLM\SOFTWARE, and a run on XP can end as the user who logged on. Without its
+    // start value the mark holds nothing back, and the next run of an administrator takes both back.
+    if (!GetAppContext().GetUserIsAdmin()) {
+        if (HasStoredAccount() || !ReadContinuationMark().empty()) OpenInstallLog().WriteLogContinuationLeft();
+        return;
+    }
     DeleteAuthority();
     DeleteContinuationMark();
+}
+
+void TakeBackEndedContinuation() {
+    const std::string copy = ReadContinuationMark();
+    if (copy.empty() || IsAnyContinuationPending() || !GetAppContext().GetUserIsAdmin()) return;
+    RemoveContinuation();
+    OpenInstallLog().WriteLogContinuationTakenBack(copy);
 }
 
 bool RegisterContinuationAgain(const std::string& scenarioCopy) {

@@ -13,8 +13,13 @@ namespace kw {
 /// fails, nothing stays registered.
 [[nodiscard]] bool RegisterContinuation();
 
-/// Takes back all that `RegisterContinuation` put into the registry.
+/// Takes back all that `RegisterContinuation` put into the registry. A user who is not an administrator cannot remove
+/// the stored account and the mark, which then stay for `TakeBackEndedContinuation`, and the log says so.
 void RemoveContinuation();
+
+/// For a run that is no continuation: when a mark stands though no run waits, because its copy or its image is gone or
+/// nothing will start it again, takes back what that run registered, and says so in the log. Needs an administrator.
+void TakeBackEndedContinuation();
 
 /// For a continued run that this logon cannot carry on: has the next logon start it again, as the registration did,
 /// which Windows removes from RunOnce as it starts it. False when it cannot be registered, or was taken back meanwhile.

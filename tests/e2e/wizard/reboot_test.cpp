@@ -55,6 +55,19 @@ void CheckNothingIsRegistered() {
     CHECK(OpenRunKeys() == 0);
 }
 
+/// The line says where they stay, in the language of the run or, without its copy, the user's.
+constexpr char kLeftForAdministrator[] = "HKLM\\SOFTWARE\\TARVO\\VRX\\KW";
+constexpr char kTakenBack[] = "An earlier install could never go on after its restart";
+
+/// A continued run that a user without administrator rights ended for good: nothing starts it again and nobody has
+/// the access to the keys, but the stored account and the mark, which only an administrator can remove, stay.
+void CheckLeftForAdministrator(const std::string& log) {
+    CHECK(StartValue(kRunKey) + StartValue(kRunOnceKey) == "");
+    CHECK(OpenRunKeys() == 0);
+    CHECK((ReadAuthority().anotherAuthority == "ON" && !ReadContinuationMark().empty()));
+    CHECK_MESSAGE(Contains(log, kLeftForAdministrator), log);
+}
+
 enum class License { Skipped, Agreed };
 
 /// Runs a scenario with an alternate account up to its notice of the reboot, and ends the wizard there.
@@ -282,7 +295,6 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
             CHECK_FALSE(Contains(LogText(), "The installation was"));
             CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
         };
-        const std::string scenario = TempFolder() + "_Scenario.ini";
         const std::string library = image.Kitwrt() + "KWAddport.dll";
         const auto moved = [](const std::string& path) { return path + ".away"; };
         const auto move = [](const std::string& from, const std::string& to) {
@@ -296,8 +308,6 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
              [&] { move(moved(users), users); }},
             {"A file could not be loaded. '" + image.Kitwrt() + "KWADDPORT.DLL'",
              [&] { move(library, moved(library)); }, [&] { move(moved(library), library); }},
-            // Without its copy the run cannot know its language, and speaks the user's, Japanese.
-            {"'" + scenario + "'", [&] { move(scenario, moved(scenario)); }, [&] { move(moved(scenario), scenario); }},
         };
         for (const auto& [message, make, mend] : faults) {
             CAPTURE(message);
@@ -381,9 +391,141 @@ TEST_CASE("a continued run that ends for good at its start says why in its log a
         } else {
             CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
         }
-        CheckNothingIsRegistered();
+        CheckLeftForAdministrator(log);
         if (IsFolder(copy)) REQUIRE(RemoveTree(copy));
     }
+}
+
+TEST_CASE("a continued run stays registered while it asks about the account, so that a logoff there loses nothing") {
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    const Image image;
+    const Image other;
+    RunUpToReboot(image);
+    const std::string registered = StartValue(kRunOnceKey);
+    other.PutScenario(App("C"));
+    for (const int answer : {0, IDYES}) {
+        CAPTURE(answer);
+        // Windows removes a RunOnce value as it starts it.
+        REQUIRE(DeleteRunOnceValue(kContinuationValue));
+        const Process continued = StartContinuation(image);
+        const DialogDriver question = WaitForMessageBox("could not be started as");
+        CHECK(StartValue(kRunOnceKey) == registered);
+        CHECK(IsStillRegistered("winxp"));
+        // The run waits, and a fresh start beside it is refused.
+        const Process fresh = other.StartWizard();
+        WaitForMessageBox("Another installation waits to go on").PressAndClose(IDOK);
+        CHECK(fresh.WaitForExit() == 1003);
+        if (answer == IDYES) {
+            question.PressAndClose(IDYES);
+            FinishContinuation();
+        } else {
+            // As a logoff or a power cut at the box ends the process.
+            continued.Kill();
+            continued.WaitForExit();
+            CHECK(StartValue(kRunOnceKey) == registered);
+        }
+    }
+}
+
+TEST_CASE("a run whose copy or image is gone no longer waits, and what it registered is taken back") {
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    for (const std::string version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        const Image image;
+        const Image other;
+        SetWindowsVersion(version);
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        RunUpToReboot(image, License::Skipped, "LogSummary=ON\n");
+        other.SkipLicense();
+        other.PutScenario(App("C"));
+        if (version == "winxp") {
+            // A cleaned temporary folder: the next logon ends the run with its record, in the default log.
+            REQUIRE(RemoveEntry(copy));
+            REQUIRE(DeleteRunOnceValue(kContinuationValue));
+            const Process continued = StartContinuation(image);
+            WaitForMessageBox("'" + copy + "'").PressAndClose(IDOK);
+            CHECK(continued.WaitForExit() == 1003);
+            const std::string log = LogText();
+            CHECK_MESSAGE((Contains(log, "'" + copy + "'|") && log.ends_with("=40#1003|")), log);
+            CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
+            CheckNothingIsRegistered();
+        } else {
+            // Removed media: nothing can start the launcher, and the next install, also through the launcher, takes
+            // back what is left.
+            REQUIRE(RemoveTree(image.Root()));
+            CHECK(Finish(other.Launch()) == 0);
+            CHECK_MESSAGE(Contains(LogText(), std::string(kTakenBack) +
+                                                  ", and what it had registered for that was "
+                                                  "removed: " +
+                                                  copy + "|"),
+                          LogText());
+            CheckNothingIsRegistered();
+        }
+        CHECK(Calls() == (version == "winxp" ? Strings{"A"} : Strings{"A", "C"}));
+    }
+}
+
+TEST_CASE("an administrator gives up a waiting run by deleting its copy, and the next logon or install ends it") {
+    for (const bool atLogon : {true, false}) {
+        CAPTURE(atLogon);
+        const Image image;
+        const Image other;
+        const std::string users = PutFile(image.Root() + "users.csv", "c,u,a\n@default@,,\n");
+        RunUpToReboot(image, License::Skipped, "UserTableCSV=..\\users.csv\n");
+        // A table that lacks this PC's row may get it, so the run waits.
+        PutFile(users, "c,u,a\nelsewhere,,\n");
+        REQUIRE(DeleteRunOnceValue(kContinuationValue));
+        const Process postponed = StartContinuation(image);
+        WaitForMessageBox("no valid row for this computer").PressAndClose(IDOK);
+        CHECK(WaitUntil([] { return CountWizards() == 0; }));
+        REQUIRE(IsStillRegistered("winxp"));
+        other.SkipLicense();
+        other.PutScenario(App("C"));
+        // The box tells the step, in either language.
+        const std::string language = atLogon ? "0409" : "0411";
+        PutFile(other.Root() + "Refused.ini", "[Generic]\nFileVersion=1.0\nDisplayLanguageID=" + language + "\n");
+        const Process refused = other.StartWizard("-file ..\\Refused.ini");
+        const DialogDriver box = WaitForMessageBox("HKLM\\SOFTWARE\\TARVO\\VRX\\KW");
+        box.Screenshot("continuation-pending-give-up-" + language);
+        if (atLogon)
+            CHECK_MESSAGE(Contains(box.Message(), "To give it up, an administrator deletes the file"), box.Message());
+        box.PressAndClose(IDOK);
+        CHECK(refused.WaitForExit() == 1003);
+
+        REQUIRE(RemoveEntry(ReadContinuationMark()));
+        if (atLogon) {
+            REQUIRE(DeleteRunOnceValue(kContinuationValue));
+            const Process continued = StartContinuation(image);
+            WaitForMessageBox("_Scenario.ini'").PressAndClose(IDOK);
+            CHECK(continued.WaitForExit() == 1003);
+            CheckNothingIsRegistered();
+        }
+        CHECK(Finish(other.StartWizard()) == 0);
+        CHECK(Contains(LogText(), kTakenBack) == !atLogon);
+        CHECK(Calls() == Strings{"A", "C"});
+        CheckNothingIsRegistered();
+    }
+}
+
+TEST_CASE("a continued run that a user without administrator rights ends leaves the account to an administrator") {
+    const Image image;
+    const Image other;
+    RunUpToReboot(image);
+    REQUIRE(SetFakeAccounts({.userIsAdmin = false, .logonSucceeds = false}));
+    const Process continued = StartContinuation(image);
+    WaitForMessageBox("could not be started as").PressAndClose(IDYES);
+    WaitForMessageBox("administrator rights").PressAndClose(IDOK);
+    CHECK(continued.WaitForExit() == 1003);
+    CheckLeftForAdministrator(LogText());
+
+    // The next start of an administrator, which a mark without its start value does not hold back.
+    REQUIRE(SetFakeAccounts({}));
+    other.SkipLicense();
+    other.PutScenario(App("C"));
+    CHECK(Finish(other.StartWizard()) == 0);
+    CHECK(Contains(LogText(), kTakenBack));
+    CHECK(Calls() == Strings{"A", "C"});
+    CheckNothingIsRegistered();
 }
 
 TEST_CASE("only a registered continuation that has not gone on yet continues, and other starts touch no file") {
