@@ -358,20 +358,29 @@ TEST_CASE("a start while a run waits for the next logon is refused before it can
     // The user is no administrator, so a start that goes on removes the image as the scenario asks.
     // A refused start from another image than the waiting run's is removed all the same, as a package that its runner
     // unpacked meanwhile would stay behind unused.
+    // The waiting run may name its image otherwise than this start does, and it is still the same image.
+    using Spelling = std::string (*)(const std::string& folder);
+    const Spelling same = [](const std::string& folder) { return folder; };
+    const Spelling elsewhere = [](const std::string&) { return std::string("C:\\elsewhere\\"); };
     const struct {
-        bool registered, hasCopy, refused, fromOtherImage;
+        bool registered, hasCopy, refused;
+        Spelling waitingImage;
     } cases[] = {
-        {true, true, true, false}, {true, true, true, true}, {false, true, false, false}, {true, false, false, false}};
-    for (const auto& [registered, hasCopy, refused, fromOtherImage] : cases) {
+        {true, true, true, same},          {true, true, true, elsewhere}, {true, true, true, RootDriveSpelling},
+        {true, true, true, ShortSpelling}, {false, true, false, same},    {true, false, false, same},
+    };
+    for (const auto& [registered, hasCopy, refused, waitingImage] : cases) {
         CAPTURE(registered);
         CAPTURE(hasCopy);
-        CAPTURE(fromOtherImage);
         const VistaImage image("Wipewell=ON\r\n", {.userIsAdmin = false});
+        const bool fromOtherImage = waitingImage == elsewhere;
+        CAPTURE(fromOtherImage);
         const std::string folder = NewFolder();
         const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
         const std::string scenario = folder + "_Scenario.ini";
         if (hasCopy) PutFile(scenario, "[Generic]\r\nLogFile=" + log + "\r\n");
-        const std::string waitingLauncher = fromOtherImage ? "C:\\elsewhere\\QZSetup.exe" : image.launcher;
+        const std::string waitingLauncher = waitingImage(image.folder) + "QZSetup.exe";
+        CAPTURE(waitingLauncher);
         const std::string command = Quote(waitingLauncher) + " -file " + Quote(scenario) + " -continue";
         DeleteRunValue(kContinuationValue);
         if (registered) REQUIRE(WriteRunValue(kContinuationValue, command));

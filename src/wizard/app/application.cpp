@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -120,7 +121,8 @@ bool HasLogApartFromPendingRun() {
     if (!ListContainsNoCase(ReadIniKeyNames(copy, kGenericSection), "LogFile")) return false;
     const std::string named = ReadProfileValue(copy, kGenericSection, "LogFile").value_or("");
     const std::string pendingLog = named.empty() ? FolderOf(copy) + kDefaultLogFile : named;
-    return !EqualsNoCase(AbsolutePath(pendingLog), AbsolutePath(GetAppContext().GetLogFile()));
+    // Another PC's name for a share, or a mapped drive, may name the same file.
+    return !IsSameFileOrFolder(pendingLog, GetAppContext().GetLogFile());
 }
 
 }  // namespace
