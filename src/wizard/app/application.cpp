@@ -71,6 +71,17 @@ void StartLog(EarlierActions earlier = EarlierActions::Remove) {
     }
 }
 
+/// A start that installs nothing adds its header and record after what the log holds and never shortens it: several
+/// PCs may share a log without a name of their own in it, and another one may still be writing its run there.
+void StartRefusedLog(EarlierActions earlier) {
+    CAppContext& context = GetAppContext();
+    // The log was chosen for a run that removes the earlier one, and a read-only one would then be removed too; kept,
+    // it takes no line, and the record goes where the choice of a run that keeps its log puts it.
+    if (!context.GetLogAppend()) ChooseLogFile(std::string(context.GetLogFile()), true);
+    if (FileSize(context.GetLogFile()).value_or(0) > 0) context.SetLogAppend(true);
+    StartLog(earlier);
+}
+
 void StartFirstStep() {
     switch (GetAppContext().GetRunMode()) {
         case RunMode::Quick: return GetPrinterStep().Start();
@@ -88,24 +99,17 @@ void StartRun() {
     context.SetMainWindow(frame.Handle());
     context.SetEngineWindow(frame.Handle());
     context.SetEngineMessage(WM_KW_ITEMDONE);
-    StartLog();
+    // However the scenario's run goes on, a user who is not an administrator installs nothing in this process: the
+    // run is refused, declined, or moves to another account, whose instance begins its own log.
+    const bool installsNothing =
+        context.IsScenarioRun() && !context.GetUserIsAdmin() && !context.GetRunFlags().continued;
+    installsNothing ? StartRefusedLog(EarlierActions::Remove) : StartLog();
     StartFirstStep();
 }
 
 void ReportAbortedStart() {
     RecordUnmadeWindow(UnmadeWindow::StartUp);
     OpenInstallLog().WriteLogPendingError(true);
-}
-
-/// A start that installs nothing adds its header and record after what the log holds and never shortens it: several
-/// PCs may share a log without a name of their own in it, and another one may still be writing its run there.
-void StartRefusedLog(EarlierActions earlier) {
-    CAppContext& context = GetAppContext();
-    // The log was chosen for a run that removes the earlier one, and a read-only one would then be removed too; kept,
-    // it takes no line, and the record goes where the choice of a run that keeps its log puts it.
-    if (!context.GetLogAppend()) ChooseLogFile(std::string(context.GetLogFile()), true);
-    if (FileSize(context.GetLogFile()).value_or(0) > 0) context.SetLogAppend(true);
-    StartLog(earlier);
 }
 
 /// This run holds the log, and it adds to it why it ends.

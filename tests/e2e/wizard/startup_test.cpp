@@ -289,8 +289,7 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
     } cases[] = {
         {"declined", App("A"), kScenario, true, "", 1223, log, nullptr, "winxp", kEnglishLog, true},
         {"no administrator", App("A"), kScenario, false,
-         "The user who is logged on does not have administrator rights.", 1003, log, nullptr, "winxp", kEnglishLog,
-         true},
+         "The user who is logged on does not have administrator rights.", 1003, log},
         {"key without a value", App("A") + "[Install.B]\nComponentName=B\nComponentKind\n", kScenario, true,
          "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003, log, nullptr, "winxp",
          kEnglishLog, true},
