@@ -106,6 +106,49 @@ bool IsGone(const std::string& path) {
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissingError(GetLastError());
 }
 
+std::optional<FileIdentity> QueryFileIdentity(const std::string& path) {
+    // No access is asked, so that a file which another program holds without sharing is told too. Only the backup
+    // flag opens a folder; Windows 9x knows neither that flag nor the sharing of deletion, and opens files only.
+    const auto open = [&](DWORD flags) {
+        return KernelHandle(
+            CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
+    };
+    KernelHandle handle = open(FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle && IsFile(path)) handle = open(FILE_ATTRIBUTE_NORMAL);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &information)) return {};
+    const FileIdentity identity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                                information.nFileIndexLow};
+    // Some file systems, and some redirectors, give no number at all.
+    if (identity.indexHigh == 0 && identity.indexLow == 0) return {};
+    return identity;
+}
+
+bool IsSameFileOrFolder(const std::string& first, const std::string& second) {
+    // "C:" alone would name the current folder of the drive.
+    const auto named = [](const std::string& path) {
+        const std::string absolute = AbsolutePath(path);
+        return IsRootFolder(absolute) ? WithBackslash(absolute) : WithoutBackslash(absolute);
+    };
+    const std::string firstPath = named(first);
+    const std::string secondPath = named(second);
+    if (EqualsNoCase(firstPath, secondPath)) return true;
+    const auto firstIdentity = QueryFileIdentity(firstPath);
+    const auto secondIdentity = QueryFileIdentity(secondPath);
+    if (firstIdentity && secondIdentity) return *firstIdentity == *secondIdentity;
+    const bool firstGone = IsGone(firstPath);
+    const bool secondGone = IsGone(secondPath);
+    // One name that is there and one that is not are two, since the same file would be there under both.
+    if (firstGone != secondGone) return !PathExists(firstGone ? secondPath : firstPath);
+    if (!firstGone) return true;
+    // Neither is there yet, as a log that a run is about to begin: its folder tells.
+    const std::string firstFolder = FolderOf(firstPath);
+    const std::string secondFolder = FolderOf(secondPath);
+    if (firstFolder.empty() || secondFolder.empty() || IsRootFolder(firstPath) || IsRootFolder(secondPath))
+        return false;
+    return EqualsNoCase(FileNameOf(firstPath), FileNameOf(secondPath)) && IsSameFileOrFolder(firstFolder, secondFolder);
+}
+
 bool IsFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -21,6 +21,23 @@ bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 
+/// What the system says a file or folder is, whatever its name is spelled: the volume and the index of the file on
+/// it.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+/// Nothing where the system cannot tell, such as for a folder on Windows 9x, which opens no folder, or on a file
+/// system that numbers no files.
+std::optional<FileIdentity> QueryFileIdentity(const std::string& path);
+/// Whether two paths name one file or folder: a mapped drive, a share's own name, a short 8.3 name or a link may all
+/// name the same one. A name that is missing is compared as its folder and its name in that folder. Where the system
+/// cannot tell, the two count as the same, since a caller that takes them for two would touch what may be the other.
+bool IsSameFileOrFolder(const std::string& first, const std::string& second);
+
 /// Opens an existing file that others may be reading or writing too.
 KernelHandle OpenForReading(const std::string& path);
 /// Opens or creates a file that others may only read. `disposition` is as for CreateFileA.

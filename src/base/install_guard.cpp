@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/file.h"
 #include "base/handle.h"
 #include "base/path.h"
 #include "base/registry.h"
@@ -32,6 +33,22 @@ bool KnowsGlobalNames(const WindowsVersion& windows, bool isNt4TerminalServer) {
     }
 }
 
+bool IsMarkHeld(const std::string& name) {
+    const KernelHandle mark(OpenMutexA(SYNCHRONIZE, FALSE, name.c_str()));
+    // The mark of another user is there too, though its owner lets nobody else open it.
+    return mark || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+/// A name for every spelling of the folder's name in letter case, with or without its last backslash.
+std::string SpelledMarkName(std::string_view folder) {
+    // A mutex's name may hold no backslash of its own, and a path may be longer than a name can be.
+    uint32_t hash = 2166136261U;
+    for (const char byte : ToUpper(WithoutBackslash(folder))) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+    }
+    return InstallGuardName() + "_IMAGE_" + std::to_string(hash);
+}
+
 }  // namespace
 
 std::string InstallGuardName(const WindowsVersion& windows, bool isNt4TerminalServer) {
@@ -50,18 +67,19 @@ bool IsInstallRunning() {
 }
 
 std::string ImageMarkName(std::string_view imageFolder) {
-    // A mutex's name may hold no backslash of its own, and a path may be longer than a name can be.
-    uint32_t hash = 2166136261U;
-    for (const char byte : ToUpper(WithoutBackslash(imageFolder))) {
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+    // A mapped drive, a share's own name or a short name may all name the image's folder, and the wizard that runs
+    // from it knows only one of them.
+    if (const auto identity = QueryFileIdentity(std::string(imageFolder))) {
+        return InstallGuardName() + "_IMAGE_" + std::to_string(identity->volume) + "_" +
+               std::to_string(identity->indexHigh) + "_" + std::to_string(identity->indexLow);
     }
-    return InstallGuardName() + "_IMAGE_" + std::to_string(hash);
+    return SpelledMarkName(imageFolder);
 }
 
 bool IsImageInUse(const std::string& imageFolder) {
-    const KernelHandle mark(OpenMutexA(SYNCHRONIZE, FALSE, ImageMarkName(imageFolder).c_str()));
-    // The mark of another user is there too, though its owner lets nobody else open it.
-    return mark || GetLastError() == ERROR_ACCESS_DENIED;
+    // Without what the folder is, the wizard that runs may be using it under another name.
+    if (!QueryFileIdentity(imageFolder)) return IsInstallRunning() || IsMarkHeld(ImageMarkName(imageFolder));
+    return IsMarkHeld(ImageMarkName(imageFolder));
 }
 
 std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim) {
@@ -74,7 +92,9 @@ void ReportClaim(std::string_view imageFolder, GuardClaim claim) {
 }
 
 std::string WorkFolderMarkName(std::string_view workFolder) {
-    return ImageMarkName(workFolder) + "_UNPACKED";
+    // Taken before the folder exists, when the system cannot yet tell what it is; every runner of the user spells
+    // its work folders alike, from the same temporary folder.
+    return SpelledMarkName(workFolder) + "_UNPACKED";
 }
 
 bool IsWorkFolderInUse(const std::string& workFolder) {

@@ -18,11 +18,13 @@ std::string InstallGuardName();
 /// True while an install holds the guard, also one of another user or in another session.
 bool IsInstallRunning();
 
-/// The name of the mutex by which a wizard tells others which image it runs from: the same for every spelling of the
-/// folder's name in letter case, and with or without its last backslash.
+/// The name of the mutex by which a wizard tells others which image it runs from: the same for every name of the folder
+/// where the system tells what the folder is, and else for every spelling of its name in letter case, with or without
+/// its last backslash.
 std::string ImageMarkName(std::string_view imageFolder);
 
-/// True while a wizard that runs from this image holds its guard, in any session.
+/// True while a wizard that runs from this image holds its guard, in any session; where the system cannot tell what
+/// the folder is, while any install runs.
 bool IsImageInUse(const std::string& imageFolder);
 
 /// What a wizard found when it tried for the guard.

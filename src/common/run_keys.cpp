@@ -66,7 +66,13 @@ bool IsAnyContinuationPending() {
 bool IsContinuationFrom(const std::string& imageFolder) {
     const char* key = IsVistaClient() ? kRunKey : kRunOnceKey;
     const std::string command = OpenMachineKey(key, KEY_READ).Text(kContinuationValue);
-    return StartsWithNoCase(command, Quote(imageFolder + kContinuationValue));
+    // The registration quotes the launcher's path; the image may be named otherwise here, by a mapped drive, a
+    // share's own name or a short name.
+    const size_t end = command.starts_with('"') ? Find(command, "\"", 1) : std::string::npos;
+    if (end == std::string::npos) return false;
+    const std::string launcher = command.substr(1, end - 1);
+    return EqualsNoCase(FileNameOf(launcher), kContinuationValue) &&
+           IsSameFileOrFolder(FolderOf(launcher), imageFolder);
 }
 
 bool WriteRunValue(const std::string& name, const std::string& commandLine) {

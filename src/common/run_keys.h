@@ -40,7 +40,8 @@ bool IsContinuationPending(const std::string& scenarioCopy);
 /// nothing will start that run again.
 bool IsAnyContinuationPending();
 
-/// Whether the registered continuation starts from the image in `imageFolder` (with its trailing backslash).
+/// Whether the registered continuation starts from the image in `imageFolder` (with its trailing backslash), by
+/// whatever name the folder goes by; where the system cannot tell, it does.
 bool IsContinuationFrom(const std::string& imageFolder);
 
 [[nodiscard]] bool WriteRunValue(const std::string& name, const std::string& commandLine);

@@ -191,3 +191,39 @@ TEST_CASE("registry values are taken only in their own type, and subkeys go with
     CHECK(software.DeleteSubKey("表"));
     CHECK(RegistryKey::Open(software.Get(), "表", KEY_READ).Status() == ERROR_FILE_NOT_FOUND);
 }
+
+TEST_CASE("a file or folder is the same under each of its names, and another one is not") {
+    const std::string folder = NewFolder() + "A long folder name\\";
+    const std::string file = PutFile(folder + "run.log", "x");
+    const std::string other = NewFolder();
+    PutFile(other + "run.log", "x");
+    const std::string missing = "C:\\no such folder\\";
+    const Strings spellings = {RootDriveSpelling(folder), ShortSpelling(folder), MapDrive('S', folder),
+                               ToUpper(folder)};
+    for (const std::string& spelling : spellings) {
+        CAPTURE(spelling);
+        REQUIRE(spelling != folder);
+        const struct {
+            std::string first, second;
+            bool same;
+        } cases[] = {
+            {folder, spelling, true},
+            {WithoutBackslash(folder), spelling, true},
+            {file, spelling + "run.log", true},
+            // Neither is there yet, as a log that is about to begin.
+            {folder + "new.log", spelling + "new.log", true},
+            {folder + "new.log", spelling + "other.log", false},
+            {other + "run.log", spelling + "run.log", false},
+            {other + "new.log", spelling + "new.log", false},
+            {other, spelling, false},
+            {file, spelling + "new.log", false},
+            {missing + "new.log", spelling + "new.log", false},
+        };
+        for (const auto& [first, second, same] : cases) {
+            CAPTURE(first);
+            CAPTURE(second);
+            CHECK(IsSameFileOrFolder(first, second) == same);
+            CHECK(IsSameFileOrFolder(second, first) == same);
+        }
+    }
+}

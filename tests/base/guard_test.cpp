@@ -1,8 +1,10 @@
+#include "base/file.h"
 #include "base/handle.h"
 #include "base/install_guard.h"
 #include "support/system.h"
 
 using namespace kw;
+using namespace kw::test;
 
 TEST_CASE("the install guard spans the sessions wherever the system knows global names") {
     using enum WindowsRelease;
@@ -44,4 +46,18 @@ TEST_CASE("an image's mark is the same for every spelling of its folder, and ano
     CHECK(ImageMarkName("c:\\temp\\qzinst") == mark);
     CHECK(ImageMarkName("C:\\Temp\\QZInst0") != mark);
     CHECK(ImageMarkName("C:\\Temp\\表\\") != ImageMarkName("C:\\Temp\\ソ\\"));
+
+    // A folder that is there is told by what it is, under each of its names.
+    const std::string image = NewFolder() + "A long image name\\";
+    REQUIRE(CreateFolders(image));
+    const std::string other = NewFolder();
+    const KernelHandle held(CreateMutexA(nullptr, FALSE, ImageMarkName(image).c_str()));
+    REQUIRE(held);
+    for (const std::string& spelling : {RootDriveSpelling(image), ShortSpelling(image), MapDrive('S', image)}) {
+        CAPTURE(spelling);
+        CHECK(ImageMarkName(spelling) == ImageMarkName(image));
+        CHECK(IsImageInUse(spelling));
+    }
+    CHECK(ImageMarkName(other) != ImageMarkName(image));
+    CHECK_FALSE(IsImageInUse(other));
 }

@@ -359,24 +359,36 @@ TEST_CASE("a start while a run waits for the next logon is refused before it can
     // A refused start from another image than the waiting run's is removed all the same, as a package that its runner
     // unpacked meanwhile would stay behind unused. A waiting run whose image is gone, as on removed media, waits for
     // nothing.
+    // The waiting run may name its image otherwise than this start does, and it is still the same image.
+    using Spelling = std::string (*)(const std::string& folder);
+    const Spelling same = [](const std::string& folder) { return folder; };
+    const Spelling elsewhere = [](const std::string&) { return std::string("C:\\elsewhere\\"); };
     const struct {
-        bool registered, hasCopy, refused, fromOtherImage, imageGone;
-    } cases[] = {{true, true, true, false, false},
-                 {true, true, true, true, false},
-                 {false, true, false, false, false},
-                 {true, false, false, false, false},
-                 {true, true, false, true, true}};
-    for (const auto& [registered, hasCopy, refused, fromOtherImage, imageGone] : cases) {
+        bool registered, hasCopy, refused;
+        Spelling waitingImage;
+        bool imageGone;
+    } cases[] = {
+        {true, true, true, same, false},
+        {true, true, true, elsewhere, false},
+        {true, true, true, RootDriveSpelling, false},
+        {true, true, true, ShortSpelling, false},
+        {false, true, false, same, false},
+        {true, false, false, same, false},
+        {true, true, false, elsewhere, true},
+    };
+    for (const auto& [registered, hasCopy, refused, waitingImage, imageGone] : cases) {
         CAPTURE(registered);
         CAPTURE(hasCopy);
-        CAPTURE(fromOtherImage);
         CAPTURE(imageGone);
         const VistaImage image("Wipewell=ON\r\n", {.userIsAdmin = false});
+        const bool fromOtherImage = waitingImage == elsewhere;
+        CAPTURE(fromOtherImage);
         const std::string folder = NewFolder();
         const std::string log = PutFile(folder + "INTQXN.LOG", "The first part\r\n");
         const std::string scenario = folder + "_Scenario.ini";
         if (hasCopy) PutFile(scenario, "[Generic]\r\nLogFile=" + log + "\r\n");
-        const std::string waitingLauncher = fromOtherImage ? "C:\\elsewhere\\QZSetup.exe" : image.launcher;
+        const std::string waitingLauncher = waitingImage(image.folder) + "QZSetup.exe";
+        CAPTURE(waitingLauncher);
         RemoveEntry("C:\\elsewhere\\QZSetup.exe");
         if (fromOtherImage && !imageGone) PutFile(waitingLauncher, "");
         const std::string command = Quote(waitingLauncher) + " -file " + Quote(scenario) + " -continue";

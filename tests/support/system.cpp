@@ -1,5 +1,6 @@
 #include "support/system.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "base/file.h"
@@ -95,6 +96,30 @@ std::string HostPath(const std::string& path) {
 
 void MakeFolderLink(const std::string& link, const std::string& target) {
     REQUIRE(RunOnHost(FolderOf(link), "ln -s '" + HostPath(target) + "' '" + HostPath(link) + "'") == 0);
+}
+
+std::string RootDriveSpelling(const std::string& folder) {
+    const std::string host = HostPath(folder);
+    std::wstring wide(host.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, host.data(), static_cast<int>(host.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    return WithBackslash("Z:" + ReplaceAll(ToAnsi(wide), "/", "\\"));
+}
+
+std::string ShortSpelling(const std::string& folder) {
+    char shortName[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameA(folder.c_str(), shortName, MAX_PATH);
+    REQUIRE((length > 0 && length < MAX_PATH));
+    return WithBackslash(shortName);
+}
+
+std::string MapDrive(char letter, const std::string& folder) {
+    const std::string drive = std::string(1, letter) + ":";
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const std::string link = "\"$WINEPREFIX/dosdevices/" + std::string(1, lower) + ":\"";
+    REQUIRE(RunOnHost(folder, "rm -f " + link + " && ln -s \"$PWD\" " + link) == 0);
+    REQUIRE(WaitUntil([&] { return IsFolder(drive + "\\"); }));
+    return drive + "\\";
 }
 
 void PutFilesBeyondAnsi(const std::string& folder) {

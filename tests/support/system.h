@@ -42,6 +42,11 @@ int RunOnHost(const std::string& folder, std::string_view command);
 /// The build machine's name for a Windows path, in UTF-8.
 std::string HostPath(const std::string& path);
 void MakeFolderLink(const std::string& link, const std::string& target);
+/// Other names of the same existing folder, which end in a backslash as `folder` must: the one through the drive
+/// that the prefix gives the build machine's root, its short 8.3 name, and a drive letter that is made to name it.
+std::string RootDriveSpelling(const std::string& folder);
+std::string ShortSpelling(const std::string& folder);
+std::string MapDrive(char letter, const std::string& folder);
 /// Creates the folder, and in it and in a folder deeper than MAX_PATH read-only files whose names the ANSI code page
 /// cannot spell: what only the wide functions reach.
 void PutFilesBeyondAnsi(const std::string& folder);

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -71,6 +72,17 @@ void StartLog(EarlierActions earlier = EarlierActions::Remove) {
     }
 }
 
+/// A start that installs nothing adds its header and record after what the log holds and never shortens it: several
+/// PCs may share a log without a name of their own in it, and another one may still be writing its run there.
+void StartRefusedLog(EarlierActions earlier) {
+    CAppContext& context = GetAppContext();
+    // The log was chosen for a run that removes the earlier one, and a read-only one would then be removed too; kept,
+    // it takes no line, and the record goes where the choice of a run that keeps its log puts it.
+    if (!context.GetLogAppend()) ChooseLogFile(std::string(context.GetLogFile()), true);
+    if (FileSize(context.GetLogFile()).value_or(0) > 0) context.SetLogAppend(true);
+    StartLog(earlier);
+}
+
 void StartFirstStep() {
     switch (GetAppContext().GetRunMode()) {
         case RunMode::Quick: return GetPrinterStep().Start();
@@ -88,7 +100,11 @@ void StartRun() {
     context.SetMainWindow(frame.Handle());
     context.SetEngineWindow(frame.Handle());
     context.SetEngineMessage(WM_KW_ITEMDONE);
-    StartLog();
+    // However the scenario's run goes on, a user who is not an administrator installs nothing in this process: the
+    // run is refused, declined, or moves to another account, whose instance begins its own log.
+    const bool installsNothing =
+        context.IsScenarioRun() && !context.GetUserIsAdmin() && !context.GetRunFlags().continued;
+    installsNothing ? StartRefusedLog(EarlierActions::Remove) : StartLog();
     // Past the checks, which make sure that no run waits, and holding the guard, so that none registers meanwhile.
     if (!context.GetRunFlags().continued) TakeBackEndedContinuation();
     StartFirstStep();
@@ -99,9 +115,9 @@ void ReportAbortedStart() {
     OpenInstallLog().WriteLogPendingError(true);
 }
 
-/// This run holds the log, and it begins it to say why it ends.
+/// This run holds the log, and it adds to it why it ends.
 void RecordRefusedStart() {
-    StartLog();
+    StartRefusedLog(EarlierActions::Remove);
     MarkStartRefusal();
     WriteRunRecord(ExitCode::Failed);
 }
@@ -109,7 +125,7 @@ void RecordRefusedStart() {
 /// The run that waits for the next logon left its actions for after the reboot in the one action file, which its
 /// continuation takes over; this run has none of its own there.
 void RecordStartBesidePendingRun() {
-    StartLog(EarlierActions::Keep);
+    StartRefusedLog(EarlierActions::Keep);
     MarkStartRefusal();
     GetAppContext().SetExitCode(ExitCode::Failed);
     WriteRunRecords();
@@ -123,7 +139,8 @@ bool HasLogApartFromPendingRun() {
     if (!ListContainsNoCase(ReadIniKeyNames(copy, kGenericSection), "LogFile")) return false;
     const std::string named = ReadProfileValue(copy, kGenericSection, "LogFile").value_or("");
     const std::string pendingLog = named.empty() ? FolderOf(copy) + kDefaultLogFile : named;
-    return !EqualsNoCase(AbsolutePath(pendingLog), AbsolutePath(GetAppContext().GetLogFile()));
+    // Another PC's name for a share, or a mapped drive, may name the same file.
+    return !IsSameFileOrFolder(pendingLog, GetAppContext().GetLogFile());
 }
 
 }  // namespace
@@ -133,6 +150,9 @@ bool CKitwrightApp::InitInstance() {
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
     if (check != StartCheck::Passed) {
+        // Its record stands and it installs nothing: a run that starts while the box waits for the user, such as the
+        // continuation of one that waited for this logon, must not be put off by it.
+        instanceGuard_ = {};
         ShowPendingError(nullptr);
         return false;
     }
@@ -177,6 +197,7 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     // Asked again now that no other start can go on meanwhile: one may have done so while this one asked about the
     // account, and the rest of the run would be installed twice.
     if (alone && !end && context.GetRunFlags().continued && !IsContinuationOfThisRun()) {
+        instanceGuard_ = {};
         ShowAppMessage(nullptr, IDS_INFO_NOCONTINUATION, MB_OK | MB_ICONEXCLAMATION);
         context.SetExitCode(ExitCode::Failed);
         return StartCheck::Refused;

@@ -222,6 +222,29 @@ TEST_CASE("a log on a share keeps no earlier run, and where it must move it says
     }
 }
 
+TEST_CASE("a refused start leaves a read-only log as it stands, and says in the default log where it was asked for") {
+    const Image image;
+    image.PutScenario("LogFile=C:\\share\\run.log\nLogSummary=ON\n" + App("A"));
+    const std::string asked = PutFile("C:\\share\\run.log", "An earlier run\r\n");
+    REQUIRE(SetFileAttributesA(asked.c_str(), FILE_ATTRIBUTE_READONLY));
+    // The tests run as the build machine's root, whom a read-only file does not stop; Windows refuses it.
+    struct Immutable {
+        std::string file;
+        explicit Immutable(std::string path) : file(std::move(path)) {
+            REQUIRE(RunOnHost(FolderOf(file), "chattr +i " + FileNameOf(file)) == 0);
+        }
+        ~Immutable() { RunOnHost(FolderOf(file), "chattr -i " + FileNameOf(file)); }
+    } const immutable(asked);
+    RemoveEntry(TempFolder() + "INTQXN.LOG");
+    CheckRefusal(image, "-file ..\\Scenario.ini -display 9999", "'9999'");
+    CHECK(FileBytes(asked) == "An earlier run\r\n");
+    const std::string text = LogText();
+    CHECK_MESSAGE((text.starts_with("Add Drivers and Utilities Wizard install log|The log file '" + asked +
+                                    "' could not be used, so this run is logged here instead.|") &&
+                   text.ends_with("|    Error code=40#1003|")),
+                  text);
+}
+
 TEST_CASE("without a usable temporary folder, only what needs a file there fails") {
     const Image image;
     image.SkipLicense();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/file.h"
+#include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "base/profile.h"
@@ -919,33 +920,47 @@ TEST_CASE("a fresh start while a run waits for the next logon is refused, and th
                        ReadContinuationMark(), ReadAuthority().username, LogText()};
     };
     const Strings waiting = waitingRun();
-    const std::string ownLog = "C:\\own.log";
+    const std::string ownLog = PutFile("C:\\own.log", "An earlier run\r\n");
+    // The waiting run's log and image under other names: a drive mapped to its folder, the short name, the name
+    // through the drive of the build machine's root.
+    const std::string waitingLog = MapDrive('S', TempFolder()) + "INTQXN.LOG";
     const struct {
         const Image* from;
         std::string keys;
         bool hasOwnRecord;
+        /// Where the start is made from, when not the image's own name.
+        std::string root;
     } starts[] = {
         {&other, "", false},
         {&other, "LogFile=" + ownLog + "\nLogSummary=ON\n", true},
+        {&other, "LogFile=" + waitingLog + "\nLogSummary=ON\n", false},
         // As a package that its runner unpacked while the run waits: it would stay behind unused.
         {&unpacked, "Wipewell=ON\n", false},
         {&image, "", false},
+        {&image, "", false, ShortSpelling(image.Root())},
+        {&image, "", false, RootDriveSpelling(image.Root())},
     };
-    for (const auto& [from, keys, hasOwnRecord] : starts) {
+    for (const auto& [from, keys, hasOwnRecord, root] : starts) {
         CAPTURE(keys);
+        CAPTURE(root);
         if (from != &image) from->PutScenario(keys + App("C", "/report 20000 0"));
-        const Process fresh = from->StartWizard();
+        const Process fresh =
+            root.empty() ? from->StartWizard() : Process(root + "KITWRT\\KWQZ.exe", "-file ..\\Scenario.ini", "C:\\");
         const DialogDriver box = WaitForMessageBox("Another installation waits to go on at the next logon");
         box.Screenshot("continuation-pending-0409");
+        // Its record is written, and the box holds up no other start.
+        CHECK_FALSE(IsInstallRunning());
         box.PressAndClose(IDOK);
         CHECK(fresh.WaitForExit() == 1003);
         CHECK(waitingRun() == waiting);
+        CHECK(IsFile(image.Kitwrt() + "KWQZ.exe"));
         CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
         CHECK(Calls() == Strings{"A"});
         if (from == &unpacked) CHECK(WaitUntil([&] { return !PathExists(unpacked.Root()); }));
         if (!hasOwnRecord) continue;
+        // Added to what stood there, which a refused start never shortens.
         const std::string log = ReplaceAll(FileBytes(ownLog), "\r\n", "|");
-        CHECK_MESSAGE((CountOf(log, "install log") == 1 &&
+        CHECK_MESSAGE((log.starts_with("An earlier run|**********|") && CountOf(log, "install log") == 1 &&
                        Contains(log, "|    Another installation waits to go on at the next logon") &&
                        log.ends_with("Error code=40#1003|")),
                       log);
@@ -954,8 +969,14 @@ TEST_CASE("a fresh start while a run waits for the next logon is refused, and th
         CHECK(SplitExactly(summary[1], ',').at(3) == "NG");
     }
 
+    // The logon's continuation, which starts while a refused start's box is still open, goes on.
+    other.PutScenario(App("C"));
+    const Process refused = other.StartWizard();
+    const DialogDriver box = WaitForMessageBox("Another installation waits to go on at the next logon");
     const Process continued = StartContinuation(image);
     CHECK(Finish(Process(WaitForFinishPage().ProcessId())) == 0);
+    box.PressAndClose(IDOK);
+    CHECK(refused.WaitForExit() == 1003);
     CHECK(Calls() == Strings{"A", "B", "Late"});
     CheckNothingIsRegistered();
 

@@ -265,7 +265,7 @@ TEST_CASE("two starts install once, by the launcher on Vista and through the alt
     });
 }
 
-TEST_CASE("every run that is refused or declined at its start writes its record over an earlier run's on a share") {
+TEST_CASE("every run that is refused or declined at its start writes its record after an earlier run's on a share") {
     const std::string shared = "LogFile=C:\\share\\%MACHINE%.log\nLogSummary=ON\n";
     const std::string log = "C:\\share\\" + ComputerName() + ".log";
     const std::string summaryFile = "C:\\share\\tvqz_summ.csv";
@@ -284,14 +284,17 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
         const char* missingFile = nullptr;
         const char* windows = "winxp";
         const LogTexts& texts = kEnglishLog;
+        /// Refused only once the run had begun its log, by the checks of the scenario's own run.
+        bool begins = false;
     } cases[] = {
-        {"declined", App("A"), kScenario, true, "", 1223, log},
+        {"declined", App("A"), kScenario, true, "", 1223, log, nullptr, "winxp", kEnglishLog, true},
         {"no administrator", App("A"), kScenario, false,
          "The user who is logged on does not have administrator rights.", 1003, log},
         {"key without a value", App("A") + "[Install.B]\nComponentName=B\nComponentKind\n", kScenario, true,
-         "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003, log},
+         "A required key is missing from the setup file. 'Install.B' 'ComponentKind'", 1003, log, nullptr, "winxp",
+         kEnglishLog, true},
         {"value too long", App("A") + "[Port.P]\nPrintProtocol=IPP\nTimeout=" + std::string(1023, '9') + "\n",
-         kScenario, true, "Scenario.ini' 'Port.P' 'Timeout'", 1003, log},
+         kScenario, true, "Scenario.ini' 'Port.P' 'Timeout'", 1003, log, nullptr, "winxp", kEnglishLog, true},
         {"no row for this PC", "UserTableCSV=..\\other.csv\n" + App("A"), kScenario, true,
          "The user table (CSV file) has no valid row for this computer or user.", 1003, log},
         {"language not supported", App("A"), kScenario + " -display 9999", true,
@@ -316,8 +319,8 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
     REQUIRE(Contains(earlierSummary, ",OK,"));
     RemoveEntry(kCallsFile);
 
-    for (const auto& [name, scenario, arguments, userIsAdmin, message, exitCode, logFile, missingFile, windows, texts] :
-         cases) {
+    for (const auto& [name, scenario, arguments, userIsAdmin, message, exitCode, logFile, missingFile, windows, texts,
+                      begins] : cases) {
         CAPTURE(std::string(name));
         image = Image();
         image.UseTwin();
@@ -348,7 +351,10 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
         REQUIRE(SetFakeAccounts({}));
 
         const std::string text = ReplaceAll(FileBytes(logFile), "\r\n", "|");
-        CHECK_MESSAGE(text.starts_with(std::string(texts.title) + "|"), text);
+        // A start that installs nothing adds to the log and never shortens it, which may be another PC's that is
+        // still being written; a run that began its install begins its own log.
+        const std::string before = begins ? "" : "An earlier run|**********|";
+        CHECK_MESSAGE(text.starts_with(before + texts.title + "|"), text);
         const std::string expected =
             message.empty() ? std::string(texts.cancelled) + "|"
                             : std::string(texts.stopped) + "|    " + told + "|    " + texts.code + "=40#1003|";
