@@ -8,6 +8,7 @@ namespace kw {
 
 void WriteRunRecords() {
     CAppContext& context = GetAppContext();
+    context.SetRunEndRecorded();
     OpenInstallLog().WriteLogFinish();
     // Going on past a failure is the user's choice, and the record tells the administrator what it cost.
     context.SetRunSuccessful(context.GetExitCode() == ExitCode::Done && !context.HasPassedFailure());

@@ -26,10 +26,12 @@
 namespace kw {
 namespace {
 
-/// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario.
+/// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario. A scenario
+/// named beside switches that do not fit it still says where the refusal is recorded.
 std::string GenericValue(const char* key) {
-    if (!GetAppContext().IsScenarioRun()) return {};
-    return ReadProfileValue(MakeFullPath(GetAppContext().GetScenarioPath()), "Generic", key).value_or("");
+    const std::string& scenario = GetAppContext().GetScenarioPath();
+    if (scenario.empty()) return {};
+    return ReadProfileValue(MakeFullPath(scenario), "Generic", key).value_or("");
 }
 
 bool Fail(Error error, std::string_view parameter = "", TextSource source = TextSource::LanguageFile) {
