@@ -56,14 +56,9 @@ std::string DefaultLogFile() {
 
 /// Others may go on reading and writing the file meanwhile.
 DWORD ProbeLogFile(const std::string& path) {
-    KernelHandle file = OpenTakingTurns(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL);
-    if (!file) return GetLastError();
-    // The test makes the file, and a run that is then refused without a line, such as one without its language
-    // file, would leave it empty. Its first line makes it again. One that another PC has begun meanwhile is kept.
-    const bool made = GetLastError() != ERROR_ALREADY_EXISTS;
-    file = {};
-    if (made && FileSize(path) == 0) RemoveEntry(path);
-    return ERROR_SUCCESS;
+    const KernelHandle file =
+        OpenTakingTurns(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL);
+    return file ? ERROR_SUCCESS : GetLastError();
 }
 
 bool IsReadOnlyFile(const std::string& path) {

@@ -1,7 +1,11 @@
 #include "common/run_end.h"
 
+#include "base/path.h"
+#include "base/profile.h"
+#include "base/text.h"
 #include "common/error_record.h"
 #include "common/install_log.h"
+#include "common/run_keys.h"
 #include "common/summary_log.h"
 
 namespace kw {
@@ -17,6 +21,16 @@ void WriteRunRecords() {
     const CSummaryLog summary;
     if (const SummaryWrite written = summary.WriteSummaryRecord(); !written)
         OpenInstallLog().WriteLogSummaryDropped(summary.GetPath(), written.error);
+}
+
+// The copy names the log as it was chosen, or names none for the default one of the account that began it, which is
+// beside the copy. A copy that holds no such value at all cannot tell, and then the log may be the same.
+bool HasLogApartFromPendingRun() {
+    const std::string copy = ReadContinuationMark();
+    if (!ListContainsNoCase(ReadIniKeyNames(copy, "Generic"), "LogFile")) return false;
+    const std::string named = ReadProfileValue(copy, "Generic", "LogFile").value_or("");
+    const std::string pendingLog = named.empty() ? FolderOf(copy) + kDefaultLogFile : named;
+    return !EqualsNoCase(AbsolutePath(pendingLog), AbsolutePath(GetAppContext().GetLogFile()));
 }
 
 void NoteContinuedRunEnd(ExitCode code) {

@@ -169,8 +169,11 @@ void LoadSettings() {
     context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     LoadRunSettings();
     const bool continued = context.GetRunFlags().continued;
-    // Whether the earlier log is kept decides whether a read-only one is in the way.
-    ChooseLogFile(logFile, context.GetLogAppend() || continued);
+    // Whether the earlier log is kept decides whether a read-only one is in the way. The test of the file makes it,
+    // and without the language file, which holds the log's texts, a fresh run writes no line to it. A continued one
+    // notes in its log that it waits.
+    const bool hasLogTexts = continued || HasLanguageFile();
+    ChooseLogFile(hasLogTexts ? logFile : "", context.GetLogAppend() || continued);
     // A continued run goes on in the log of its first part, under that part's header and start time.
     if (continued) context.SetRunStartTime(GenericValue("Time"));
 }
