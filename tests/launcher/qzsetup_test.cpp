@@ -340,6 +340,8 @@ TEST_CASE("an account without rights is refused even without language files, and
     CHECK(launcher.WaitForExit() == 0);
     image.CheckRemoved();
     CHECK_FALSE(PathExists(kWizardRecord));
+    // Nor is a log begun, which would have no texts.
+    CHECK_FALSE(PathExists(TempFolder() + "INTQXN.LOG"));
 }
 
 TEST_CASE("a continued run refused to an ordinary user waits for an administrator's logon") {

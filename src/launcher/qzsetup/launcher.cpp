@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
@@ -23,6 +24,7 @@
 #include "common/run_end.h"
 #include "common/run_keys.h"
 #include "common/run_process.h"
+#include "common/string_table.h"
 #include "launcher/qzsetup/relaunch.h"
 #include "launcher/qzsetup/settings.h"
 
@@ -105,6 +107,10 @@ enum class Beside { Nothing, PendingRun };
 /// of the run that waits for the next logon.
 void RecordStartEnd(const LauncherSettings& settings, const std::string& folder, ExitCode code,
                     const std::function<std::string()>& reason, Beside beside = Beside::Nothing) {
+    // Without the wizard's language file the log would have no texts, and the box alone tells why, as in the wizard.
+    const std::string language =
+        GetLanguageTable().LanguageCodeByName(GetAppContext().GetDisplayLanguage(), Languages::All);
+    if (!PathExists(folder + kWizardFolder + ResourceFileName(language))) return;
     const std::optional<KernelHandle> guard = ClaimInstallGuard();
     if (!guard) return;
     WriteToRunLog(settings, folder, [&] {
