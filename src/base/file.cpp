@@ -337,27 +337,30 @@ bool IsInFolder(std::wstring_view path, std::wstring_view folder) {
 
 }  // namespace
 
-std::wstring WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder) {
+std::optional<std::wstring> WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder) {
     while (!folder.empty() && folder.back() == L'\\') folder.remove_suffix(1);
-    const auto next = [&](size_t& at) {
-        const size_t end = std::min(operations.find(L'\0', at), operations.size());
-        const std::wstring_view text = operations.substr(at, end - at);
-        at = end + 1;
-        return text;
-    };
-    std::wstring kept;
+    // The list ends with an empty text after the last one's end. An empty text before that is an entry like any
+    // other, and one that is cut short keeps its last text.
+    if (!operations.empty() && operations.back() == L'\0') operations.remove_suffix(1);
+    std::vector<std::wstring_view> texts;
     for (size_t at = 0; at < operations.size();) {
-        const std::wstring_view source = next(at);
-        // The empty text that ends the list.
-        if (source.empty()) break;
-        const std::wstring_view target = at < operations.size() ? next(at) : std::wstring_view();
-        if (target.empty() && !folder.empty() && IsInFolder(source, folder)) continue;
+        const size_t end = std::min(operations.find(L'\0', at), operations.size());
+        texts.push_back(operations.substr(at, end - at));
+        at = end + 1;
+    }
+    // Read in another pairing, a rename could turn into a deletion.
+    if (texts.size() % 2) return std::nullopt;
+    std::wstring kept;
+    for (size_t pair = 0; pair < texts.size(); pair += 2) {
+        const std::wstring_view source = texts[pair];
+        const std::wstring_view target = texts[pair + 1];
+        if (target.empty() && !source.empty() && !folder.empty() && IsInFolder(source, folder)) continue;
         kept.append(source).append(1, L'\0').append(target).append(1, L'\0');
     }
     return kept;
 }
 
-bool KeepFromDeletionAtReboot(const std::string& folder) {
+BootDeletions KeepFromDeletionAtReboot(const std::string& folder) {
     constexpr wchar_t kOperations[] = L"PendingFileRenameOperations";
     using QueryValue = LONG(WINAPI*)(HKEY, const wchar_t*, DWORD*, DWORD*, BYTE*, DWORD*);
     using SetValue = LONG(WINAPI*)(HKEY, const wchar_t*, DWORD, DWORD, const BYTE*, DWORD);
@@ -366,26 +369,34 @@ bool KeepFromDeletionAtReboot(const std::string& folder) {
     const Library advapi("advapi32.dll");
     const auto query = advapi.Find<QueryValue>("RegQueryValueExW");
     const auto set = advapi.Find<SetValue>("RegSetValueExW");
-    if (!query || !set || !IsNtPlatform()) return true;
+    if (!query || !set || !IsNtPlatform()) return BootDeletions::Kept;
     const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
                                               KEY_QUERY_VALUE | KEY_SET_VALUE);
     DWORD type = 0;
     DWORD size = 0;
     const LONG found = query(key.Get(), kOperations, nullptr, &type, nullptr, &size);
-    if (found == ERROR_FILE_NOT_FOUND) return true;
-    if (found != ERROR_SUCCESS || type != REG_MULTI_SZ) return false;
+    if (found == ERROR_FILE_NOT_FOUND) return BootDeletions::Kept;
+    if (found != ERROR_SUCCESS) return BootDeletions::NotKept;
+    if (type != REG_MULTI_SZ) return BootDeletions::Unreadable;
     std::wstring operations(size / sizeof(wchar_t) + 1, L'\0');
     if (query(key.Get(), kOperations, nullptr, &type, reinterpret_cast<BYTE*>(operations.data()), &size) !=
         ERROR_SUCCESS) {
-        return false;
+        return BootDeletions::NotKept;
     }
     operations.resize(size / sizeof(wchar_t));
-    const std::wstring kept = WithoutDeletionsIn(operations, ToWide(folder));
-    if (kept == WithoutDeletionsIn(operations, L"")) return true;
-    if (kept.empty()) return key.DeleteValue(ToAnsi(kOperations));
-    const std::wstring list = kept + L'\0';
-    return set(key.Get(), kOperations, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
-               static_cast<DWORD>(list.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    const std::optional<std::wstring> kept = WithoutDeletionsIn(operations, ToWide(folder));
+    if (!kept) return BootDeletions::Unreadable;
+    // Unchanged, the list stays as it is stored, down to how it ends.
+    if (*kept == WithoutDeletionsIn(operations, L"")) return BootDeletions::Kept;
+    bool written = false;
+    if (kept->empty()) {
+        written = key.DeleteValue(ToAnsi(kOperations));
+    } else {
+        const std::wstring list = *kept + L'\0';
+        written = set(key.Get(), kOperations, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
+                      static_cast<DWORD>(list.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    return written ? BootDeletions::Kept : BootDeletions::NotKept;
 }
 
 }  // namespace kw

@@ -96,11 +96,20 @@ bool LiesInTree(const std::string& path, const std::string& root);
 
 /// The system's list of renames and deletions for the next boot, `operations`, as pairs of zero-terminated texts
 /// (source, then target, which is empty for a deletion), without the deletions of `folder` and of what lies in it.
-/// Paths compare in any letter case of the Latin letters.
-std::wstring WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder);
+/// Every other pair stays as it is, an empty one too. Nothing when the texts do not make pairs. Paths compare in any
+/// letter case of the Latin letters.
+std::optional<std::wstring> WithoutDeletionsIn(std::wstring_view operations, std::wstring_view folder);
 
-/// Takes `folder` and what lies in it out of the deletions that wait for the next boot, and leaves the others. True
-/// when none of them are left; Windows 9x keeps no such list.
-bool KeepFromDeletionAtReboot(const std::string& folder);
+enum class BootDeletions {
+    /// None of the folder's are left; Windows 9x keeps no such list.
+    Kept,
+    /// The list could not be read or written.
+    NotKept,
+    /// The list cannot be read as pairs of source and target, so it is left as it stands.
+    Unreadable,
+};
+
+/// Takes `folder` and what lies in it out of the deletions that wait for the next boot, and leaves the others.
+BootDeletions KeepFromDeletionAtReboot(const std::string& folder);
 
 }  // namespace kw

@@ -60,6 +60,15 @@ std::string InstallGuardName() {
     return InstallGuardName(windows, IsNt4TerminalServer(windows));
 }
 
+std::optional<KernelHandle> ClaimInstallGuard() {
+    SetLastError(ERROR_SUCCESS);
+    KernelHandle guard(CreateMutexA(nullptr, FALSE, InstallGuardName().c_str()));
+    // Access is denied when the mutex is another user's. Our handle would keep the mutex alive after the other
+    // install has gone.
+    if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_ACCESS_DENIED) return std::nullopt;
+    return guard;
+}
+
 bool IsInstallRunning() {
     const KernelHandle guard(OpenMutexA(SYNCHRONIZE, FALSE, InstallGuardName().c_str()));
     // The guard of another user is there too, though its owner lets nobody else open it.

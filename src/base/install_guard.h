@@ -1,9 +1,11 @@
 // The guard that lets one install run at a time on a PC, whoever runs it and in whichever session.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/handle.h"
 #include "base/system.h"
 
 namespace kw {
@@ -17,6 +19,9 @@ std::string InstallGuardName();
 
 /// True while an install holds the guard, also one of another user or in another session.
 bool IsInstallRunning();
+
+/// Takes the guard, held for as long as the handle is; nothing when another holds it.
+std::optional<KernelHandle> ClaimInstallGuard();
 
 /// The name of the mutex by which a wizard tells others which image it runs from: the same for every name of the folder
 /// where the system tells what the folder is, and else for every spelling of its name in letter case, with or without

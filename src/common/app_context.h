@@ -175,6 +175,9 @@ public:
     /// Whether the quick mode handed over to the component mode.
     bool IsFromStartDialog() const { return fromStartDialog_; }
     void SetFromStartDialog() { fromStartDialog_ = true; }
+    /// The run's end is in its log and summary, or left to the run that goes on after the reboot.
+    bool IsRunEndRecorded() const { return runEndRecorded_; }
+    void SetRunEndRecorded() { runEndRecorded_ = true; }
     bool IsRunSuccessful() const { return runSuccessful_; }
     void SetRunSuccessful(bool successful) { runSuccessful_ = successful; }
     const std::string& GetRunStartTime() const { return startTime_; }
@@ -239,6 +242,7 @@ private:
     bool oneInstallRun_ = false;
     bool fromStartDialog_ = false;
     bool runSuccessful_ = false;
+    bool runEndRecorded_ = false;
     std::string startTime_;
     bool keepsCurrentAccount_ = false;
 };

@@ -64,9 +64,9 @@ bool KeepFromLogonWipe(const std::string& folder) {
 
 }  // namespace
 
-bool KeepOverReboot(const std::string& folder) {
-    return GetOsVersionInfo().GetOsKind() == OsKind::Win9x ? KeepFromLogonWipe(folder)
-                                                           : KeepFromDeletionAtReboot(folder);
+BootDeletions KeepOverReboot(const std::string& folder) {
+    if (GetOsVersionInfo().GetOsKind() != OsKind::Win9x) return KeepFromDeletionAtReboot(folder);
+    return KeepFromLogonWipe(folder) ? BootDeletions::Kept : BootDeletions::NotKept;
 }
 
 bool StartWipewell(const std::string& tool, const std::string& folder, WipeMode mode) {

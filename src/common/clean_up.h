@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/file.h"
+
 namespace kw {
 
 enum class WipeMode {
@@ -22,7 +24,7 @@ bool StartWipewell(const std::string& tool, const std::string& folder, WipeMode 
 bool LaunchWipewell(WipeMode mode);
 
 /// Takes `folder` back from what was left to remove it at the next boot, or on Windows 9x at the next logon, and
-/// leaves what was left for others. True when nothing of it is left.
-bool KeepOverReboot(const std::string& folder);
+/// leaves what was left for others. `Kept` when nothing of it is left.
+BootDeletions KeepOverReboot(const std::string& folder);
 
 }  // namespace kw

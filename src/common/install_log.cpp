@@ -255,6 +255,10 @@ void CInstallLog::WriteLogUnreadableAccount(const std::string& keys) const {
     WriteLine(Substitute(GetResString(IDS_LOG_KEY_ACCOUNTUNREADABLE), keys));
 }
 
+void CInstallLog::WriteLogBootListUnreadable() const {
+    WriteLine(GetResString(IDS_LOG_KEY_BOOTLISTUNREADABLE));
+}
+
 void CInstallLog::WriteLogPendingError(bool withCode) const {
     CErrorRecord& error = GetErrorRecord();
     if (error.GetErrorMessage().empty()) return;

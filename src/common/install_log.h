@@ -95,6 +95,8 @@ public:
     /// `keys` name the fields of the scenario's other account that cannot be unscrambled: they were scrambled with
     /// other keys than ours, or are damaged.
     void WriteLogUnreadableAccount(const std::string& keys) const;
+    /// The system's list of renames at the next boot cannot be read, so the run cannot be continued after one.
+    void WriteLogBootListUnreadable() const;
 
     /// Writes the error record's message, if it holds one, and clears it.
     void WriteLogPendingError(bool withCode) const;

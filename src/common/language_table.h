@@ -52,9 +52,11 @@ public:
     std::string LanguageNameByDisplayName(std::string_view text, Languages among) const;
     /// The id itself when an available language matches it.
     LANGID CheckAvailableLanguageId(LANGID id) const;
+    /// A language is available when the program folder's language files have its texts for scenarios. Asked again
+    /// by a program that writes in another program's texts.
+    void MarkAvailableLanguages();
 
 private:
-    void MarkAvailableLanguages();
     template <typename Test>
     const LanguageRow* FindRow(Languages among, Test test) const;
     const LanguageRow* FindById(LANGID id, Languages among) const;

@@ -11,6 +11,10 @@ inline constexpr int kStartUpPlace = 40;
 /// Writes the log's finish block and, with `LogSummary=ON`, the summary record, for the run context's exit code.
 void WriteRunRecords();
 
+/// Whether the run context's log is another file than the one that the run which waits for the next logon goes on
+/// in.
+bool HasLogApartFromPendingRun();
+
 /// Sets the exit code of a continued run that ends for good at its start, before it has installed anything, and
 /// gives the start-up as the place of its error. The error record says why.
 void NoteContinuedRunEnd(ExitCode code);

@@ -128,15 +128,24 @@ TEST_CASE("an image is taken out of the deletions at the next boot, and nothing 
     const std::wstring others = L"\\??\\C:\\img2\\a\0\0\\??\\C:\\img\\moved\0\\??\\C:\\kept\0"s;
     const struct {
         std::wstring operations;
-        std::wstring left;
+        std::optional<std::wstring> left;
     } cases[] = {
         {L"\\??\\C:\\img\\KITWRT\\KW.INI\0\0\\??\\C:\\img\0\0"s + others + L"\0"s, others},
         {L"\\??\\c:\\IMG\\表\0\0"s + others + L"\\??\\C:\\Img\\x\0\0\0"s, others},
         {L"\\??\\C:\\img\0\0\0"s, L""},
         {others + L"\0"s, others},
-        // A list cut short, as a damaged value would be.
-        {L"\\??\\C:\\other\0"s, L"\\??\\C:\\other\0\0"s},
+        // An empty pair is another program's entry like any other, and the list goes on after it.
+        {L"\\??\\C:\\img\\a\0\0\0\0\\??\\C:\\after\0\\??\\C:\\after2\0\0"s,
+         L"\0\0\\??\\C:\\after\0\\??\\C:\\after2\0"s},
+        // Without its list end, as some programs write it.
+        {L"\\??\\C:\\img\\a\0\0\\??\\C:\\b\0\\??\\C:\\c"s, L"\\??\\C:\\b\0\\??\\C:\\c\0"s},
         {L""s, L""},
+        {L"\0"s, L""},
+        // A list that is not made of pairs: which text is whose target cannot be told, and a rename read as a
+        // deletion would remove another program's file.
+        {L"\\??\\C:\\other\0"s, std::nullopt},
+        {L"\\??\\C:\\other\0\0"s, std::nullopt},
+        {L"\\??\\C:\\img\\a\0\0\\??\\C:\\x\0\0"s, std::nullopt},
     };
     for (const auto& [operations, left] : cases) {
         INFO(ToAnsi(operations));

@@ -9,7 +9,6 @@ using namespace kw::test;
 TEST_CASE("the launcher hands its switches on to the wizard") {
     const std::pair<std::string, std::string> cases[] = {
         {"", R"(-file "C:\i\Scenario.ini" -duplication)"},
-        {"-file", R"(-file "C:\i\Scenario.ini" -duplication)"},
         {"/continue /file \"C:\\a b\\表\"", "-file \"C:\\a b\\表\" -duplication -continue"},
         {"-duplication \"Taro Y\" -file x.ini", R"(-file "x.ini" -duplication "Taro Y")"},
         {"-duplication -continue", R"(-file "C:\i\Scenario.ini" -duplication -continue)"},
@@ -27,6 +26,17 @@ TEST_CASE("unknown switches and stray words make the launcher's command line inv
     for (const std::string commandLine : {"-FILE x.ini", "x.ini", "-file a b", "-file a -file b", "-continue x",
                                           "-file -continue x", "-file -skip", "-"}) {
         CHECK_MESSAGE(!ParseLauncherArgs(commandLine).valid, commandLine);
+    }
+    // A scenario switch without its path is named as the word that was misread.
+    const std::pair<std::string, std::string> withoutPath[] = {{"-file", "-file"},
+                                                               {"-file \"\"", "-file"},
+                                                               {"-duplication -file", "-file"},
+                                                               {"-file -continue", "-file"},
+                                                               {"/file -oops", "/file"}};
+    for (const auto& [commandLine, misread] : withoutPath) {
+        const LauncherSettings settings = ParseLauncherArgs(commandLine);
+        CHECK_MESSAGE(!settings.valid, commandLine);
+        CHECK(settings.misread == misread);
     }
 }
 

@@ -104,6 +104,9 @@ TEST_CASE("a mistyped switch is shown, and removes nothing whatever the scenario
         {"Wipewell=ON", "-oops -file missing.ini", "-oops"},
         {"Wipewell=OFF", "-file ..\\wipe.ini -oops", "-oops"},
         {"Wipewell=ON", "-file x.ini y.ini", "y.ini"},
+        // Without its path the switch would install the image's own scenario.
+        {"Wipewell=ON", "-file", "-file"},
+        {"Wipewell=ON", "-duplication -file", "-file"},
         // As in the wizard, the value may come from the user table.
         {"Wipewell=$WIPE$\r\nUserTableCSV=..\\users.csv", "stray -continue", "stray"},
     };
@@ -221,6 +224,100 @@ TEST_CASE("without a usable account the user chooses between the own account and
     }
 }
 
+TEST_CASE("a start that the launcher ends itself leaves the record that the wizard would leave") {
+    constexpr char kStopped[] = "以下のｴﾗｰが発生したためｲﾝｽﾄｰﾙを中断しました。|    ";
+    constexpr char kCancelled[] = "ﾕｰｻﾞによってｲﾝｽﾄｰﾙが中断されました。|";
+    constexpr char kAnsweredNo[] = "次の質問に[いいえ]が選択されました：";
+    const struct {
+        const char* name;
+        std::string keys;
+        FakeAccounts accounts;
+        const char* arguments;
+        /// Part of the box, which the record tells in full.
+        const char* box;
+        int answer;
+        bool waitingRun;
+        DWORD exitCode;
+        std::string ending;
+    } cases[] = {
+        {"not an administrator",
+         "",
+         {.userIsAdmin = false},
+         "",
+         "Administrators権限",
+         IDOK,
+         false,
+         0,
+         "|    エラーコード=40#1003|"},
+        {"no user, and a No",
+         "AnotherAuthority=ON\r\n",
+         {},
+         "",
+         "指定されていません",
+         IDNO,
+         false,
+         0,
+         "|    エラーコード=40#1223||" + std::string(kCancelled)},
+        {"no logon, and a No",
+         AccountKeys({"admin", "", "wrong"}),
+         {.logonSucceeds = false},
+         "",
+         "失敗しました",
+         IDNO,
+         false,
+         0,
+         "|    エラーコード=40#1003|"},
+        // The scenario that it names may be another than the one meant.
+        {"a mistyped switch",
+         "",
+         {},
+         "-file ..\\other.ini -oops",
+         "解釈できません",
+         IDOK,
+         false,
+         kFailed,
+         "|    エラーコード=40#1003|"},
+        {"another run waits",
+         "",
+         {},
+         "",
+         "別のインストールが次回のログオン",
+         IDOK,
+         true,
+         kFailed,
+         "|    エラーコード=40#1003|"},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(std::string(test.name));
+        const std::string logFolder = NewFolder();
+        const std::string log = PutFile(logFolder + "run.log", "An earlier run\r\n");
+        const VistaImage image(test.keys + "LogSummary=ON\r\nLogFile=" + log + "\r\n", test.accounts);
+        const std::string copy = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nLogFile=C:\\other.log\r\n");
+        if (test.waitingRun) {
+            REQUIRE(WriteRunValue(kContinuationValue, Quote(image.launcher) + " -file " + Quote(copy) + " -continue"));
+            REQUIRE(WriteContinuationMark(copy));
+        }
+        const Process launcher(image.launcher, test.arguments, image.folder);
+        const DialogDriver box = WaitForMessageBox(test.box);
+        const std::string told = box.Message();
+        box.PressAndClose(test.answer);
+        CHECK(launcher.WaitForExit() == test.exitCode);
+        const std::string record = ReplaceAll(FileBytes(log), "\r\n", "|");
+        CHECK_MESSAGE(record.starts_with("An earlier run|**********|ﾄﾞﾗｲﾊﾞとﾕｰﾃｨﾘﾃｨの追加ｳｨｻﾞｰﾄﾞ導入ﾛｸﾞ|"), record);
+        const bool answered = test.answer == IDNO;
+        const std::string error = answered ? kAnsweredNo + told : told;
+        const std::string expected =
+            test.ending.ends_with(kCancelled) ? error + test.ending : kStopped + error + test.ending;
+        CHECK_MESSAGE(record.ends_with(expected), record);
+        const Strings summary = SplitLines(FileBytes(logFolder + "tvqz_summ.csv"));
+        REQUIRE(summary.size() == 2);
+        CHECK(summary[1].ends_with(",NG," + log));
+        CHECK_FALSE(PathExists(kWizardRecord));
+        DeleteRunValue(kContinuationValue);
+        DeleteContinuationMark();
+    }
+}
+
 TEST_CASE("an ordinary user is refused in the language of the system (English Windows)") {
     const VistaImage image("Wipewell=OFF\r\n", {.userIsAdmin = false});
     const Process launcher(image.launcher);
@@ -243,6 +340,8 @@ TEST_CASE("an account without rights is refused even without language files, and
     CHECK(launcher.WaitForExit() == 0);
     image.CheckRemoved();
     CHECK_FALSE(PathExists(kWizardRecord));
+    // Nor is a log begun, which would have no texts.
+    CHECK_FALSE(PathExists(TempFolder() + "INTQXN.LOG"));
 }
 
 TEST_CASE("a continued run refused to an ordinary user waits for an administrator's logon") {

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <utility>
 
+#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/process.h"
@@ -22,6 +24,7 @@
 #include "common/run_end.h"
 #include "common/run_keys.h"
 #include "common/run_process.h"
+#include "common/string_table.h"
 #include "launcher/qzsetup/relaunch.h"
 #include "launcher/qzsetup/settings.h"
 
@@ -64,21 +67,64 @@ void ChooseDisplayLanguage(const LauncherSettings& settings, const std::string& 
     GetAppContext().SetDisplayLanguage(language.empty() ? kFallbackLanguage : language);
 }
 
-/// Has `write` write to the log and the summary of the continued run, as the wizard would, in the wizard's texts.
+/// Has `write` write to the run's log and summary, as the wizard would, in the wizard's texts.
 void WriteToRunLog(const LauncherSettings& settings, const std::string& folder, const std::function<void()>& write) {
     CAppContext& context = GetAppContext();
     const std::string launcherFolder = context.GetProgramFolder();
     const std::string wizardFolder = folder + kWizardFolder;
     context.CollectEnvironment();
-    // Without a log of its own the run logs to the default one of the account that began it, beside the copy.
+    context.SetRunMode(RunMode::Scenario);
+    context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     const std::string scenario = RunScenarioPath(settings, folder);
     const std::string logFile = ReadRunSetting(settings, folder, "LogFile");
-    context.SetLogFile(logFile.empty() ? FolderOf(scenario) + kDefaultLogFile : MakeFullPath(logFile, wizardFolder));
+    if (settings.continued) {
+        // Without a log of its own the run logs to the default one of the account that began it, beside the copy.
+        context.SetLogFile(logFile.empty() ? FolderOf(scenario) + kDefaultLogFile
+                                           : MakeFullPath(logFile, wizardFolder));
+        context.SetRunStartTime(ReadProfileValue(scenario, "Generic", "Time").value_or(""));
+    } else {
+        // A start that installs nothing adds its record after what the log holds, which may be another PC's run.
+        context.SetLogAppend(true);
+        ChooseLogFile(logFile.empty() ? "" : MakeFullPath(logFile, wizardFolder), true);
+    }
     context.SetLogSummary(IsOn(ReadRunSetting(settings, folder, "LogSummary")));
-    context.SetRunStartTime(ReadProfileValue(scenario, "Generic", "Time").value_or(""));
     context.SetProgramFolder(wizardFolder);
+    // Whether the log has all its texts, such as the label of the error code, is told by the wizard's files.
+    GetLanguageTable().MarkAvailableLanguages();
     write();
     context.SetProgramFolder(launcherFolder);
+}
+
+/// The launcher looks at no printer, so its header lists none.
+SpoolerSnapshot NoSpooler() {
+    return {};
+}
+
+enum class Beside { Nothing, PendingRun };
+
+/// Ends a fresh start that installs nothing in its log and summary as the wizard ends its own: under a header, with
+/// the text of `reason` and the code of the start-up. Not while an install runs, whose log it may be, nor in the log
+/// of the run that waits for the next logon.
+void RecordStartEnd(const LauncherSettings& settings, const std::string& folder, ExitCode code,
+                    const std::function<std::string()>& reason, Beside beside = Beside::Nothing) {
+    // Without the wizard's language file the log would have no texts, and the box alone tells why, as in the wizard.
+    const std::string language =
+        GetLanguageTable().LanguageCodeByName(GetAppContext().GetDisplayLanguage(), Languages::All);
+    if (!PathExists(folder + kWizardFolder + ResourceFileName(language))) return;
+    const std::optional<KernelHandle> guard = ClaimInstallGuard();
+    if (!guard) return;
+    WriteToRunLog(settings, folder, [&] {
+        if (beside == Beside::PendingRun && !HasLogApartFromPendingRun()) return;
+        StartInstallLog(true).WriteLogHeader(NoSpooler);
+        // Only here the wizard's texts are found.
+        GetErrorRecord().SetErrorText(reason());
+        RecordContinuedRunEnd(code);
+    });
+}
+
+/// What the launcher's own box tells, which needs no texts of the wizard's.
+std::function<std::string()> Told(std::string text) {
+    return [text = std::move(text)] { return text; };
 }
 
 /// Takes back what the wizard registered before its reboot, so that no later logon starts the run again, and ends
@@ -97,6 +143,8 @@ LauncherExit InstallAsCurrentUser(const LauncherSettings& settings, const std::s
     if (TokenHasAdministrators().value_or(false)) {
         return StartWizardFromLauncher(settings, folder) ? LauncherExit::Done : LauncherExit::Failed;
     }
+    if (!settings.continued)
+        RecordStartEnd(settings, folder, ExitCode::Failed, Told(GetMessageText(kNotAdminText, GetResStringKitwrt)));
     ShowAppMessage(nullptr, kNotAdminText, MB_OK | MB_ICONERROR, GetResStringKitwrt);
     // After the reboot the Run value starts for whoever logs on first. The image and the registration stay for the
     // logon of an administrator, which goes on with the run.
@@ -116,6 +164,12 @@ LauncherExit OfferCurrentUser(TextId question, const LauncherSettings& settings,
     if (settings.continued) {
         if (!IsContinuationPending(RunScenarioPath(settings, folder))) return LauncherExit::Done;
         EndContinuedRun(settings, folder, question);
+    } else {
+        // As the wizard ends after the same answer.
+        const ExitCode code = question.name == IDS_INFO_NOUSER.name ? ExitCode::Cancelled : ExitCode::Failed;
+        RecordStartEnd(settings, folder, code, [question] {
+            return Substitute(GetMessageText(IDS_LOG_KEY_ANSWEREDNO), GetMessageText(question));
+        });
     }
     LaunchWipewellCleanup(settings, folder);
     return LauncherExit::Done;
@@ -147,9 +201,11 @@ LauncherExit LauncherMain(const std::string& commandLine) {
     ChooseDisplayLanguage(settings, folder);
     if (!settings.valid) {
         // No run has begun, so the image stays: the scenario that would say whether to remove it may be another
-        // than the one meant, and the same command may yet be typed right.
-        ShowAppText(nullptr, Substitute(GetMessageText(kMisreadText, GetResStringKitwrt), settings.misread),
-                    MB_OK | MB_ICONERROR, GetResStringKitwrt);
+        // than the one meant, and the same command may yet be typed right. For the same reason the record goes
+        // where the image's own scenario says.
+        const std::string text = Substitute(GetMessageText(kMisreadText, GetResStringKitwrt), settings.misread);
+        if (!settings.continued) RecordStartEnd(LauncherSettings{}, folder, ExitCode::Failed, Told(text));
+        ShowAppText(nullptr, text, MB_OK | MB_ICONERROR, GetResStringKitwrt);
         return LauncherExit::Failed;
     }
     // As in the wizard: only the registered continuation goes on, and any other start with the switch would write
@@ -161,6 +217,8 @@ LauncherExit LauncherMain(const std::string& commandLine) {
     // A start of another run would go on to a question about the account or to the eraser, whose No or refusal
     // removes the image, which may be the one that the waiting run goes on from. The wizard would refuse it anyway.
     if (!settings.continued && IsAnyContinuationPending()) {
+        RecordStartEnd(settings, folder, ExitCode::Failed,
+                       Told(GetMessageText(IDS_INFO_CONTINUATIONPENDING, GetResStringKitwrt)), Beside::PendingRun);
         ShowAppMessage(nullptr, IDS_INFO_CONTINUATIONPENDING, MB_OK | MB_ICONEXCLAMATION, GetResStringKitwrt);
         // Such as a package that its runner unpacked while the run waits: it would stay behind unused.
         if (!IsContinuationFrom(folder) && !IsImageInUse(folder)) LaunchWipewellCleanup(settings, folder);

@@ -58,13 +58,21 @@ std::string DecodeCredential(const std::string& scrambled) {
 
 LauncherSettings ParseLauncherArgs(const std::string& commandLine) {
     LauncherSettings settings{commandLine};
+    const auto refuse = [&](const std::string& word) {
+        if (settings.valid) settings.misread = word;
+        settings.valid = false;
+    };
     std::string* nextValue = nullptr;
+    // Without its path the switch would install the image's own scenario, which the command did not name.
+    std::string fileSwitch;
     for (const std::string& word : SplitArguments(commandLine)) {
         std::string* value = std::exchange(nextValue, nullptr);
         const bool isSwitch = word.starts_with('-') || word.starts_with('/');
         const std::string name = isSwitch ? word.substr(1) : "";
+        if (value == &settings.scenarioPath && (isSwitch || word.empty())) refuse(fileSwitch);
         if (name == "file") {
             nextValue = &settings.scenarioPath;
+            fileSwitch = word;
         } else if (name == "duplication") {
             settings.duplication = true;
             nextValue = &settings.startingUser;
@@ -73,10 +81,10 @@ LauncherSettings ParseLauncherArgs(const std::string& commandLine) {
         } else if (!isSwitch && value && value->empty()) {
             *value = word;
         } else {
-            if (settings.valid) settings.misread = word;
-            settings.valid = false;
+            refuse(word);
         }
     }
+    if (nextValue == &settings.scenarioPath) refuse(fileSwitch);
     return settings;
 }
 

@@ -131,18 +131,6 @@ void RecordStartBesidePendingRun() {
     WriteRunRecords();
 }
 
-/// Whether this run's log is another file than the one that the run which waits for the next logon goes on in. Its
-/// copy names that log as it was chosen, or names none for the default one of the account that began it, which is
-/// beside the copy. A copy that holds no such value at all cannot tell, and then the log may be the same.
-bool HasLogApartFromPendingRun() {
-    const std::string copy = ReadContinuationMark();
-    if (!ListContainsNoCase(ReadIniKeyNames(copy, kGenericSection), "LogFile")) return false;
-    const std::string named = ReadProfileValue(copy, kGenericSection, "LogFile").value_or("");
-    const std::string pendingLog = named.empty() ? FolderOf(copy) + kDefaultLogFile : named;
-    // Another PC's name for a share, or a mapped drive, may name the same file.
-    return !IsSameFileOrFolder(pendingLog, GetAppContext().GetLogFile());
-}
-
 }  // namespace
 
 bool CKitwrightApp::InitInstance() {

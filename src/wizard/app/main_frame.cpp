@@ -2,6 +2,7 @@
 
 #include "base/singleton.h"
 #include "common/string_table.h"
+#include "wizard/controllers/wizard_step.h"
 #include "wizard/res/resource.h"
 
 namespace kw {
@@ -31,6 +32,10 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == ID_APP_EXIT) OnClose();
             return 0;
         case WM_CLOSE: OnClose(); return 0;
+        case WM_ENDSESSION:
+            // The system ends the program as soon as this returns, wherever the run is.
+            if (wParam) RecordSessionEnd();
+            return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: return Window::OnMessage(message, wParam, lParam);
     }

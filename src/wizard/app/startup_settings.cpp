@@ -26,10 +26,12 @@
 namespace kw {
 namespace {
 
-/// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario.
+/// A raw value of the scenario's [Generic] section; empty when it is absent or there is no scenario. A scenario
+/// named beside switches that do not fit it still says where the refusal is recorded.
 std::string GenericValue(const char* key) {
-    if (!GetAppContext().IsScenarioRun()) return {};
-    return ReadProfileValue(MakeFullPath(GetAppContext().GetScenarioPath()), "Generic", key).value_or("");
+    const std::string& scenario = GetAppContext().GetScenarioPath();
+    if (scenario.empty()) return {};
+    return ReadProfileValue(MakeFullPath(scenario), "Generic", key).value_or("");
 }
 
 bool Fail(Error error, std::string_view parameter = "", TextSource source = TextSource::LanguageFile) {
@@ -167,8 +169,11 @@ void LoadSettings() {
     context.SetLanguageId(GetLanguageTable().LanguageIdByName(context.GetDisplayLanguage(), Languages::All));
     LoadRunSettings();
     const bool continued = context.GetRunFlags().continued;
-    // Whether the earlier log is kept decides whether a read-only one is in the way.
-    ChooseLogFile(logFile, context.GetLogAppend() || continued);
+    // Whether the earlier log is kept decides whether a read-only one is in the way. The test of the file makes it,
+    // and without the language file, which holds the log's texts, a fresh run writes no line to it. A continued one
+    // notes in its log that it waits.
+    const bool hasLogTexts = continued || HasLanguageFile();
+    ChooseLogFile(hasLogTexts ? logFile : "", context.GetLogAppend() || continued);
     // A continued run goes on in the log of its first part, under that part's header and start time.
     if (continued) context.SetRunStartTime(GenericValue("Time"));
 }

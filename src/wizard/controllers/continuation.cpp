@@ -50,8 +50,11 @@ bool RegisterContinuation() {
     if (!WriteScenario(records, copy)) return false;
     // An earlier run of this image that failed has it removed at the next boot, which would leave the continuation
     // with nothing to start.
-    if (KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder())) && WriteContinuationMark(copy) &&
-        WriteStartValue(copy) && StoreAlternateAccount(records)) {
+    const BootDeletions kept = KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder()));
+    // Another program's renames are not this run's to guess at, and the error that follows alone would not say why.
+    if (kept == BootDeletions::Unreadable) OpenInstallLog().WriteLogBootListUnreadable();
+    if (kept == BootDeletions::Kept && WriteContinuationMark(copy) && WriteStartValue(copy) &&
+        StoreAlternateAccount(records)) {
         return true;
     }
     RemoveContinuation();

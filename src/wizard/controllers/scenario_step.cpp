@@ -3,8 +3,10 @@
 #include "base/singleton.h"
 #include "common/clean_up.h"
 #include "common/error_record.h"
+#include "common/install_log.h"
 #include "common/messages.h"
 #include "common/os_version.h"
+#include "common/run_end.h"
 #include "common/run_process.h"
 #include "install/scenario/scenario_document.h"
 #include "wizard/app/main_frame.h"
@@ -33,6 +35,8 @@ void CScenarioStep::Start() {
         LaunchWipewell(WipeMode::Now);
         // The first part of a continued run has a log and perhaps a summary line, which must not end without this.
         if (GetAppContext().GetRunFlags().continued) return EndContinuedRunAtStart(*end);
+        // The finish block of a cancelled run names no error, and would not tell which answer ended it.
+        if (end == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
         return EndWithRecord(*end);
     }
     EndContinuation();
@@ -59,11 +63,12 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
     if (context.GetAuthority().user.empty()) {
         if (AskAppQuestion(context.GetMainWindow(), IDS_INFO_NOUSER)) return {};
         NoteAnsweredNo(IDS_INFO_NOUSER);
+        GetErrorRecord().SetErrorDetail(kStartUpPlace, static_cast<int>(ExitCode::Cancelled));
         return ExitCode::Cancelled;
     }
     switch (RelaunchAs(context.GetAuthority())) {
         case Relaunch::Started: return ExitCode::Done;
-        case Relaunch::Declined: return ExitCode::Failed;
+        case Relaunch::Declined: MarkStartRefusal(); return ExitCode::Failed;
         default: return {};
     }
 }

@@ -60,6 +60,12 @@ void WriteRunRecord(ExitCode code) {
     WriteRunRecords();
 }
 
+void RecordSessionEnd() {
+    if (GetAppContext().IsRunEndRecorded()) return;
+    GetErrorRecord().SetErrorText(GetResString(IDS_LOG_KEY_SESSIONENDED));
+    WriteRunRecord(ExitCode::Failed);
+}
+
 CWizardStep::CWizardStep() {
     if (!Create({.title = "Kitwrt", .parent = GetAppContext().GetMainWindow()})) {
         throw std::runtime_error("no controller window");
@@ -145,7 +151,10 @@ void CWizardStep::FinishInstall() {
     CAppContext& context = GetAppContext();
     GetMainFrame().Enable();
     if (context.GetExitCode() == ExitCode::RebootRequired) {
-        if (RegisterContinuation()) return RebootToContinue();
+        if (RegisterContinuation()) {
+            context.SetRunEndRecorded();
+            return RebootToContinue();
+        }
         GetErrorRecord().SetError(Error::Reboot);
         context.SetExitCode(ExitCode::Failed);
         context.SetWarningFlag();

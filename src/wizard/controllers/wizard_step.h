@@ -38,6 +38,10 @@ void MarkStartRefusal();
 /// have been begun. The error stays pending, for a box that tells it afterwards.
 void WriteRunRecord(ExitCode code);
 
+/// Records a run that the end of the Windows session (a logoff or shutdown) ends before its own end, as failed:
+/// the system ends the program once the message about it has been answered.
+void RecordSessionEnd();
+
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
 /// the run.
 class CWizardStep : public Window {

@@ -611,6 +611,36 @@ TEST_CASE("a run that continues after a reboot takes its image, and only that, o
     CHECK(std::ranges::find(others, "\\??\\" + sibling) != others.end());
 }
 
+TEST_CASE("a list of renames at the boot that is not made of pairs stays as it is, and the run does not reboot") {
+    using namespace std::string_literals;
+    const Image image;
+    image.SkipLicense();
+    // Another program's rename, of which the target is lost: read in pairs, it would turn into a deletion.
+    const std::wstring list = L"\\??\\" + ToWide(image.Kitwrt()) + L"KW.INI\0\0\\??\\C:\\other\0\0"s;
+    const RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                                              KEY_QUERY_VALUE | KEY_SET_VALUE);
+    const auto bytes = [&] {
+        std::wstring value(4096, L'\0');
+        auto size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(key.Get(), L"PendingFileRenameOperations", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS) {
+            size = 0;
+        }
+        value.resize(size / sizeof(wchar_t));
+        return value;
+    };
+    REQUIRE(RegSetValueExW(key.Get(), L"PendingFileRenameOperations", 0, REG_MULTI_SZ,
+                           reinterpret_cast<const BYTE*>(list.data()),
+                           static_cast<DWORD>(list.size() * sizeof(wchar_t))) == ERROR_SUCCESS);
+    image.PutScenario(App("A", "/report 20000 0") + App("B"));
+    CHECK(Finish(image.StartWizard()) == 1003);
+    CHECK(bytes() == list);
+    const std::string log = LogText();
+    CHECK_MESSAGE(Contains(log, "cannot be read as pairs of names"), log);
+    CHECK(Contains(log, "Restart the computer, then install what remains."));
+    CheckNothingIsRegistered();
+}
+
 TEST_CASE("on Windows 98 a run that continues after a reboot takes back only its own image's removal at the logon") {
     SetWindowsVersion("win98");
     const Image image;

@@ -369,6 +369,32 @@ TEST_CASE("Cancel asks first, then tells the program to stop") {
     CHECK(LogText().ends_with("cancelled by the user.|"));
 }
 
+TEST_CASE("a run that the end of the Windows session cuts short is recorded as stopped") {
+    const Image image;
+    const Process wizard =
+        StartRun(image, "LogSummary=ON\n" + App("A", "/stoppable /text ready /waitfile C:\\never") + App("B"));
+    WaitUntilRunning(1);
+    const std::string summaryFile = TempFolder() + "tvqz_summ.csv";
+    const WindowRef frame(FindWindowA(kMainFrameClass, nullptr));
+    // A logoff that another program turned down goes on with the run.
+    CHECK(frame.Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == TRUE);
+    frame.Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    const std::string before = LogText();
+    CHECK_FALSE(PathExists(summaryFile));
+    frame.Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    frame.Send(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    const std::string log = LogText();
+    CHECK_MESSAGE(log == before +
+                             "The installation was stopped by this error:|    The Windows session ended (a log off "
+                             "or shut down) before the installation did.|",
+                  log);
+    const Strings summary = SplitLines(FileBytes(summaryFile));
+    REQUIRE(summary.size() == 2);
+    CHECK(SplitExactly(summary[1], ',').at(3) == "NG");
+    // As the system would, once the message has been answered.
+    wizard.Kill();
+}
+
 TEST_CASE("Cancel ends a run whose program is gone, and a late report changes nothing") {
     const Image image;
     const Process wizard = StartRun(image, App("A", "/exit") + App("B"));

@@ -127,9 +127,12 @@ TEST_CASE("a missing file of the image, and Windows 7, are refused with their me
     REQUIRE(RemoveEntry(image.Kitwrt() + "KWAddport.dll"));
     CheckRefusal(image, kScenario, "KWADDPORT.DLL'");
     REQUIRE(RemoveTree(image.Kitwrt() + "RES"));
-    // This error would have no text, so the other is shown.
-    image.PutScenario("UserTableCSV=missing.csv\n" + App("A"));
+    // This error would have no text, so the other is shown. Nor would the log's lines, so none is begun.
+    const std::string log = TempFolder() + "no language.log";
+    image.PutScenario("UserTableCSV=missing.csv\nLogFile=" + log + "\nLogSummary=ON\n" + App("A"));
     CheckRefusal(image, kScenario, "ファイルの読み込みに失敗しました。'" + image.Kitwrt() + "RES\\KWRESENG.IRC'");
+    CHECK_FALSE(PathExists(log));
+    CHECK_FALSE(PathExists(TempFolder() + "tvqz_summ.csv"));
 }
 
 TEST_CASE("the programs need no IP helper to load, which Windows 95 may lack") {
@@ -212,10 +215,19 @@ TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
         return wizard;
     };
     REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    // The record names the question that the No answered, and the code of the end, as a continued run's does.
+    const std::string answeredNo = "This question was answered No: The ";
     CHECK(answer("could not be started as", IDNO).WaitForExit() == 1003);
+    std::string log = LogText();
+    CHECK_MESSAGE(Contains(log, "stopped by this error:|    " + answeredNo + "installation could not be started as"),
+                  log);
+    CHECK_MESSAGE(log.ends_with("?|    Error code=40#1003|"), log);
     CHECK(Finish(answer("could not be started as", IDYES)) == 0);
     image.PutScenario("AnotherAuthority=ON\n" + App("A"));
     CHECK(answer("does not name a user", IDNO).WaitForExit() == 1223);
+    log = LogText();
+    CHECK_MESSAGE(Contains(log, answeredNo + "scenario file does not name a user"), log);
+    CHECK_MESSAGE(log.ends_with("?|    Error code=40#1223||The installation was cancelled by the user.|"), log);
     CHECK(Calls() == Strings{"A", "A"});
     CHECK_FALSE(Contains(LogText(), "cannot be unscrambled"));
 
@@ -300,6 +312,12 @@ TEST_CASE("every run that is refused or declined at its start writes its record 
         {"language not supported", App("A"), kScenario + " -display 9999", true,
          "The display language given at start-up is not supported. '9999'", 1003, log},
         {"switches that do not fit", App("A"), "-quick", true, "cannot be combined", 1003, defaultLog},
+        // The scenario that they name can still be read, and says where the record goes.
+        {"quick install with a scenario", App("A"), "-quick " + kScenario, true, "cannot be combined", 1003, log},
+        {"scenario with a quick install", App("A"), kScenario + " -quick -kind X", true, "cannot be combined", 1003,
+         log},
+        {"quick install without its page", App("A"), "-skip -quick -kind X " + kScenario, true, "cannot be combined",
+         1003, log},
         // Without a scenario to name the language, the run takes the user's.
         {"missing scenario", App("A"), "-file missing.ini", true, "'missing.ini'", 1003, defaultLog, nullptr, "winxp",
          kJapaneseLog},
