@@ -235,6 +235,18 @@ void CInstallLog::WriteLogSkippedPort(std::span<const std::string> portNames) co
     if (!portNames.empty()) WriteList(IDS_LOG_SKIPPEDPORT_TITLE, portNames);
 }
 
+void CInstallLog::WriteLogExistingPort(std::span<const std::string> portNames) const {
+    if (!portNames.empty()) WriteList(IDS_LOG_EXISTINGPORT_TITLE, portNames);
+}
+
+void CInstallLog::WriteLogPortElsewhere(const std::string& portName, const std::string& address,
+                                        const std::string& askedAddress) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_PORTELSEWHERE), portName));
+    WriteLine(GetResString(IDS_LOG_KEY_PORTADDRESS) + "=" + address, 1);
+    WriteLine(GetResString(IDS_LOG_KEY_ASKEDADDRESS) + "=" + askedAddress, 1);
+    WriteLine();
+}
+
 void CInstallLog::WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const {
     if (!printerNames.empty()) WriteList(IDS_LOG_LEFTOUTPRINTER_TITLE, printerNames);
 }

@@ -82,13 +82,18 @@ public:
     void WriteLogRebootActionsRemoved(std::span<const std::string> actions) const;
     void WriteLogSelectComponent(std::span<const std::string> componentNames) const;
     void WriteLogSelectPrinter(std::span<const LoggedSelection> printers) const;
-    /// These four write nothing for an empty list.
+    /// These five write nothing for an empty list.
     void WriteLogResultPort(std::span<const std::string> portNames) const;
     void WriteLogLeftOutPort(std::span<const std::string> portNames) const;
     /// The ports that are not for this system.
     void WriteLogSkippedPort(std::span<const std::string> portNames) const;
+    /// The ports that were there before and are used as they are.
+    void WriteLogExistingPort(std::span<const std::string> portNames) const;
     void WriteLogLeftOutPrinter(std::span<const std::string> printerNames) const;
     void WriteLogDeletePort(std::span<const std::string> portNames) const;
+    /// A port that was there before prints to another address than the one that was asked for.
+    void WriteLogPortElsewhere(const std::string& portName, const std::string& address,
+                               const std::string& askedAddress) const;
     void WriteLogExecuteDriverInstaller() const;
     /// A model of the description that the model table does not know, and that no one can therefore choose.
     void WriteLogUnlistedModel(const std::string& model) const;

@@ -92,18 +92,18 @@ PortOutcome HandOffToMonitor(const PortRequest& request, PortKind kind, const Po
     const PortSnapshot before;
     // A monitor may refuse a name that it has, or take the request for a change of its port. A request that is only
     // left for the driver installer is still left.
-    if (doAdd && before.PortExists(request.portName)) return before.Confirm(request.portName);
+    if (doAdd && before.PortExists(request.portName)) return before.Confirm(request.portName, monitor->name);
     const RegistryKey monitorKey = OpenMonitorKey(monitor->name);
     const bool written =
         WriteInstallPortKey(monitorKey, request, extra ? ExtraValues(kind, *extra) : std::vector<ExtraValue>());
     if (!doAdd) return {written ? kPortDone : kPortNotCreated};
-    if (!written) return before.Confirm(request.portName);
+    if (!written) return before.Confirm(request.portName, monitor->name);
 
     const MonitorAnswer answer = AskForPort(monitorKey, monitor->name);
     monitorKey.DeleteSubKey(kInstallPortKey);
     if (answer.errorCode != 0) return {static_cast<int>(answer.errorCode)};
     const std::string& name = answer.portName.empty() ? request.portName : answer.portName;
-    return name.empty() ? before.ConfirmAnyNewPort() : before.Confirm(name);
+    return name.empty() ? before.ConfirmAnyNewPort() : before.Confirm(name, monitor->name);
 }
 
 LONG DeleteInstallPortKey(const std::string& requestedMonitor) {

@@ -17,6 +17,9 @@ inline constexpr char kProtocolUnc[] = "UNC";
 inline constexpr char kStandardTcpMonitor[] = "Standard TCP/IP Port";
 inline constexpr char kLprMonitor[] = "LPR Port";
 
+/// Below HKEY_LOCAL_MACHINE; each monitor has a subkey of its name, which most keep their ports below.
+inline constexpr char kMonitorsKey[] = "System\\CurrentControlSet\\Control\\Print\\Monitors\\";
+
 /// The width of the long fields, and of the buffer that receives a port's name.
 inline constexpr size_t kPortTextSize = 1023;
 /// The width of each buffer of `KWGetPortMonitors`.
@@ -83,13 +86,16 @@ enum PortResult : int {
     kPortIniUnreadable = 30,
     /// A [SilentAddPort.] section lacks `MonitorName` or `DLLName`.
     kPortIniIncomplete = 87,
+    /// A port of the asked name exists, but of another monitor than the one that would make it.
+    kPortOfOtherMonitor = ERROR_ALREADY_EXISTS,
     kPortNotCreated = 1003,
     /// No supported monitor is installed, or its DLL cannot be loaded; the last error says why.
     kPortMonitorMissing = 1157,
 };
 
-// The four adding functions write `portName` only when they return 0. A port that exists already counts as added.
-// They wait about five seconds for a port that does not appear.
+// The four adding functions write `portName` only when they return 0. A port that exists already counts as added
+// when it is of the monitor that the function would make it with; `KWAddUNCPort` takes any. They wait about five
+// seconds for a port that does not appear.
 extern "C" {
 
 /// Hands the request to one of the monitors that "kw.ini", beside the running program, lists. With `doAdd` 0 the

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/record_list.h"
+#include "base/registry.h"
 #include "base/text.h"
 
 namespace kw {
@@ -25,6 +26,16 @@ PortOutcome WaitForPort(Predicate isWanted) {
     return {kPortNotCreated};
 }
 
+/// Monitors name themselves in the spooler's list, and keep their ports below their registry key; either tells.
+/// A port whose list entry names no monitor cannot be told to be another's.
+bool IsPortOf(const ListedPort& port, const std::string& monitor) {
+    if (port.monitor.empty() || EqualsNoCase(port.monitor, monitor)) return true;
+    // A backslash in the name would reach another key.
+    if (Contains(port.name, "\\")) return false;
+    return static_cast<bool>(
+        RegistryKey::Open(HKEY_LOCAL_MACHINE, kMonitorsKey + monitor + "\\Ports\\" + port.name, KEY_READ));
+}
+
 }  // namespace
 
 std::optional<std::vector<ListedPort>> ListPorts() {
@@ -39,9 +50,13 @@ bool PortSnapshot::PortExists(const std::string& name) const {
     return Find(name) != nullptr;
 }
 
-PortOutcome PortSnapshot::Confirm(const std::string& name) const {
+PortOutcome PortSnapshot::Confirm(const std::string& name, const std::string& monitor) const {
     if (name.empty()) return {kPortNotCreated};
-    if (const ListedPort* existing = Find(name)) return {kPortDone, existing->name};
+    if (const ListedPort* existing = Find(name)) {
+        // Printing to a parallel port, say, is not what a network port was asked for.
+        if (!monitor.empty() && !IsPortOf(*existing, monitor)) return {kPortOfOtherMonitor};
+        return {kPortDone, existing->name};
+    }
     return WaitForPort([&](const std::string& listed) { return EqualsNoCase(listed, name); });
 }
 

@@ -25,7 +25,9 @@ public:
     bool PortExists(const std::string& name) const;
 
     /// Waits for the port of this name, unless it was there from the start. Gives the name as the spooler lists it.
-    PortOutcome Confirm(const std::string& name) const;
+    /// A port that was there is taken only when it is one of `monitor`'s, where that is given: else the answer is
+    /// `kPortOfOtherMonitor`.
+    PortOutcome Confirm(const std::string& name, const std::string& monitor = "") const;
     /// Waits for any new port: for a monitor that does not tell the name it chose.
     PortOutcome ConfirmAnyNewPort() const;
 

@@ -7,9 +7,6 @@
 
 namespace kw {
 
-/// Below HKEY_LOCAL_MACHINE; each monitor has a subkey of its name.
-inline constexpr char kMonitorsKey[] = "System\\CurrentControlSet\\Control\\Print\\Monitors\\";
-
 /// The library's own copy of a request.
 struct PortRequest {
     explicit PortRequest(const PortRequestBlock& block)

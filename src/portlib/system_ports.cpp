@@ -139,7 +139,7 @@ PortOutcome AddStandardTcpPort(const PortRequest& request) {
     const PortSnapshot before;
     const std::string name = NetworkPortName(request);
     if (GetOsKind() == PortOsKind::Win2k && IsUsableNewName(before, name)) CreateStandardTcpPort(name, request.address);
-    return before.Confirm(name);
+    return before.Confirm(name, kStandardTcpMonitor);
 }
 
 PortOutcome AddLprPort(const PortRequest& request) {
@@ -149,7 +149,7 @@ PortOutcome AddLprPort(const PortRequest& request) {
     if (GetOsKind() == PortOsKind::Nt4 && IsUsableNewName(before, name) && !Contains(name, "\\")) {
         CreateLprPort(name, request.address);
     }
-    return before.Confirm(name);
+    return before.Confirm(name, kLprMonitor);
 }
 
 PortOutcome AddUncPort(const PortRequest& request) {

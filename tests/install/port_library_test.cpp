@@ -53,6 +53,11 @@ TEST_CASE("a port's type and protocol choose how it is made") {
         maker.FailWith(4711);
         CHECK(Create("Maker", "TCPF", "j") == "error 4711");
         CHECK(Create("TCPAUTO", "TCPF", "k") == "k@");
+        // Once the user has cancelled, what the maker's monitor did not make is not made in another way.
+        const auto cancelled = [] { return true; };
+        CHECK(
+            CPortLibrary().CreatePrinterPort(PortBlock("TCPF", "l", "", "TCPAUTO"), "TCPAUTO", {}, cancelled).result ==
+            4711);
         CHECK(maker.Ports() == Strings{"KW_a", "KW_b", "KW_c"});
         CHECK(tcp.Ports() == Strings{"d@", "e@", "k@"});
         CHECK(CurrentFolder() == folder);

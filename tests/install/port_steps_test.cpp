@@ -231,6 +231,11 @@ TEST_CASE("a local port is used only where the spooler lists it, and is never on
             {"lpt2:", "lpt2:", ""},
             {"LPT9:", "", "The port could not be created. 'LPT9:' 27#1003"},
             {"LTP1:", "", "The port could not be created. 'LTP1:' 27#1003"},
+            // A printer that pools several ports.
+            {"LPT1:,LPT2:", "LPT1:,LPT2:", ""},
+            {"LPT3:, com1:", "LPT3:,com1:", ""},
+            {"LPT1:, LPT9:", "", "The port could not be created. 'LPT9:' 27#1003"},
+            {"LPT1:,", "", "The port could not be created. 'LPT1:,' 27#1003"},
         };
         for (const auto& [name, used, error] : cases) {
             CAPTURE(name);
@@ -246,6 +251,40 @@ TEST_CASE("a local port is used only where the spooler lists it, and is never on
             CHECK(GetErrorRecord().GetErrorMessage() + (error.empty() ? "" : " " + GetErrorRecord().GetErrorDetail()) ==
                   error);
         }
+    });
+}
+
+TEST_CASE("a port that was there is used as it is only for the monitor asked, with the address that it has") {
+    WithMakerMonitor([](const PortMonitor& maker) {
+        const PortMonitor tcp(kStandardTcpMonitor), lpr(kLprMonitor);
+        maker.PutPort("Office");
+        tcp.PutPort("Std", "10.0.0.1");
+        tcp.PutPort("Same", "10.0.0.3");
+        lpr.PutPort("Lpr");
+        REQUIRE(lpr.Key("Ports\\Lpr").SetText("Server Name", "host1"));
+        ScenarioRecords& records = Load(Port("Maker", "TCPF", "10.0.0.7", "PortName=Office") +
+                                        Port(kStandardTcpMonitor, "TCPF", "10.0.0.2", "PortName=std") +
+                                        Port(kStandardTcpMonitor, "TCPF", "10.0.0.3", "PortName=Same") +
+                                        // The maker's monitor has no such port, and the system's monitor is asked next.
+                                        Port("TCPAUTO", "TCPF", "10.0.0.6", "PortName=Std") +
+                                        Port(kLprMonitor, "LPR", "host2", "PortName=Lpr") +
+                                        Port(kStandardTcpMonitor, "TCPF", "10.0.0.4", "PortName=LPT1:") +
+                                        Port("Maker", "TCPF", "10.0.0.5", "PortName=FILE:"));
+        FailureAnswers answers{true};
+        const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+        CHECK(result.made.empty());
+        CHECK(result.existing == Strings{"Office", "Std", "Same", "Std", "Lpr"});
+        Strings elsewhere;
+        for (const PortElsewhere& port : result.elsewhere)
+            elsewhere.push_back(port.name + " " + port.address + " " + port.askedAddress);
+        CHECK(elsewhere == Strings{"Std 10.0.0.1 10.0.0.2", "Std 10.0.0.1 10.0.0.6", "Lpr host1 host2"});
+        CHECK(result.leftOut == Strings{"LPT1:", "FILE:"});
+        CHECK(answers.asked == 2);
+        CHECK(PendingError() == "The port could not be created. '10.0.0.5' 27#183");
+        CHECK((records.ports[5].portName.empty() && records.ports[6].portName.empty()));
+        CHECK(maker.Ports() == Strings{"Office"});
+        CHECK(maker.PortValues("Office").empty());
+        CHECK(tcp.Ports() == Strings{"Same", "Std"});
     });
 }
 

@@ -189,10 +189,13 @@ TEST_CASE("a request that cannot be written is a failure") {
         REQUIRE(RegCreateKeyExA(monitors.Get(), "Maker", 0, nullptr, REG_OPTION_VOLATILE, KEY_READ, nullptr,
                                 key.Receive(), nullptr) == ERROR_SUCCESS);
         REQUIRE(monitor.Key().SetText("Driver", "Maker.dll"));
+        // A port that it has still counts as its.
+        REQUIRE(RegCreateKeyExA(monitors.Get(), "Maker\\Ports\\Mine", 0, nullptr, REG_OPTION_VOLATILE, KEY_READ,
+                                nullptr, Owned<HKEY, RegCloseKey>().Receive(), nullptr) == ERROR_SUCCESS);
 
         CHECK(library.AddPort(PortBlock("TCPF", "host"), PortKind::Tcp, nullptr, 0) == "error 1003");
         CHECK(library.AddPort(PortBlock("TCPF", "host")) == "error 1003");
-        CHECK(library.AddPort(PortBlock("TCPF", "host", "LPT1:")) == "LPT1:");
+        CHECK(library.AddPort(PortBlock("TCPF", "host", "Mine")) == "Mine");
     });
 }
 

@@ -70,9 +70,10 @@ TEST_CASE("each kind of port is made only on its systems") {
         expect(library.AddLpr(PortBlock("LPR", "host", lprName)), lprName, version == "nt40");
         expect(library.AddUnc(PortBlock("UNC", share)), share, version != "win98");
 
+        // A share is a local port, as the parallel ports are.
         const PortRequestBlock existing = PortBlock("", "host", "LPT1:");
         CHECK(Strings{library.AddTcp(existing), library.AddLpr(existing), library.AddUnc(existing)} ==
-              Strings(3, "LPT1:"));
+              Strings{"error 183", "error 183", "LPT1:"});
     });
 }
 
@@ -86,23 +87,25 @@ TEST_CASE("a UNC port takes the name that is asked for") {
 
 TEST_CASE("a port is known in any letter case, as the spooler knows it") {
     OnEachWindows({"winxp"}, [](const std::string&) {
-        const PortMonitor maker("Maker"), tcp(kStandardTcpMonitor);
+        const PortMonitor maker("Maker"), tcp(kStandardTcpMonitor), lpr(kLprMonitor);
         PutFile(ProgramFolder() + "KW.INI", maker.IniSection());
         const BuiltLibrary library;
         REQUIRE(library.AddUnc(PortBlock("UNC", "\\\\PrintSrv\\Laser表")) == "\\\\PrintSrv\\Laser表");
         maker.PutPort("Office表");
+        tcp.PutPort("Tcp表");
+        lpr.PutPort("Lpr表");
         const struct {
             std::string answer;
             std::string existing;
         } cases[] = {
             {library.AddUnc(PortBlock("UNC", "\\\\printsrv\\laser表")), "\\\\PrintSrv\\Laser表"},
             {library.AddUnc(PortBlock("UNC", "other", "\\\\PRINTSRV\\LASER表")), "\\\\PrintSrv\\Laser表"},
-            {library.AddTcp(PortBlock("TCPF", "host", "OFFICE表")), "Office表"},
-            {library.AddLpr(PortBlock("LPR", "host", "office表")), "Office表"},
+            {library.AddTcp(PortBlock("TCPF", "host", "TCP表")), "Tcp表"},
+            {library.AddLpr(PortBlock("LPR", "host", "lpr表")), "Lpr表"},
             {library.AddPort(PortBlock("TCPF", "host", "oFFICE表", "Maker")), "Office表"},
         };
         for (const auto& [answer, existing] : cases) CHECK(answer == existing);
-        CHECK(tcp.Ports().empty());
+        CHECK(tcp.Ports() == Strings{"Tcp表"});
         // The maker's monitor was not asked: it would have refused the name, or moved the port to the new address.
         CHECK(maker.PortValues("Office表").empty());
 
@@ -110,6 +113,37 @@ TEST_CASE("a port is known in any letter case, as the spooler knows it") {
         maker.UseOwnName("NEW表", /*told=*/false);
         CHECK(library.AddPort(PortBlock("TCPF", "host", "new表", "Maker")) == "NEW表");
         CHECK(library.pauses == 0);
+    });
+}
+
+TEST_CASE("a port that exists is taken only for the monitor that it is of") {
+    OnEachWindows({"winxp"}, [](const std::string&) {
+        const PortMonitor maker("Maker"), tcp(kStandardTcpMonitor), lpr(kLprMonitor);
+        PutFile(ProgramFolder() + "KW.INI", maker.IniSection());
+        const BuiltLibrary library;
+        maker.PutPort("Office");
+        tcp.PutPort("Tcp", "10.0.0.1");
+        const std::pair<std::string, const char*> cases[] = {
+            {library.AddTcp(PortBlock("TCPF", "host", "lpt1:")), "error 183"},
+            {library.AddLpr(PortBlock("LPR", "host", "LPT1:")), "error 183"},
+            {library.AddPort(PortBlock("TCPF", "host", "FILE:", "Maker")), "error 183"},
+            {library.AddTcp(PortBlock("TCPF", "host", "Office")), "error 183"},
+            {library.AddPort(PortBlock("TCPF", "host", "Tcp", "Maker")), "error 183"},
+            {library.AddTcp(PortBlock("TCPF", "10.0.0.2", "tcp")), "Tcp"},
+        };
+        for (const auto& [answer, expected] : cases) CHECK(answer == expected);
+
+        // A monitor may list its ports under another name, but keeps them in its key.
+        maker.ListAs("Maker Network Port");
+        CHECK(library.AddPort(PortBlock("TCPF", "host", "office", "Maker")) == "Office");
+        CHECK(library.AddTcp(PortBlock("TCPF", "host", "Office")) == "error 183");
+        CHECK(library.pauses == 0);
+        CHECK(maker.Ports() == Strings{"Office"});
+        CHECK(maker.PortValues("Office").empty());
+        CHECK(maker.PendingRequest().empty());
+        CHECK(tcp.Ports() == Strings{"Tcp"});
+        CHECK(ToAnsi(tcp.PortData("Tcp").sztHostAddress) == "10.0.0.1");
+        CHECK(lpr.Ports().empty());
     });
 }
 

@@ -62,6 +62,10 @@ void PortMonitor::FailWith(DWORD code) const {
     REQUIRE(Key().SetNumber(kFailureValue, code));
 }
 
+void PortMonitor::StopFailing() const {
+    Key().DeleteValue(kFailureValue);
+}
+
 void PortMonitor::AddStrayPort(const std::string& name) const {
     REQUIRE(Key().SetText(kStrayPortValue, name));
 }
@@ -70,8 +74,21 @@ void PortMonitor::Hold(bool held) const {
     REQUIRE((held ? Key().SetNumber(kHoldValue, 1) : Key().DeleteValue(kHoldValue)));
 }
 
-void PortMonitor::PutPort(const std::string& name) const {
-    REQUIRE(RegistryKey::Create(Key(kPortsKey).Get(), name, KEY_READ).Get());
+void PortMonitor::PutPort(const std::string& name, const std::string& address) const {
+    const RegistryKey port = RegistryKey::Create(Key(kPortsKey).Get(), name, KEY_WRITE);
+    REQUIRE(port.Get());
+    if (address.empty()) return;
+    PortData1 data{.dwVersion = 1, .dwProtocol = 1, .cbSize = sizeof data, .dwPortNumber = 9100};
+    const std::wstring wideName = ToWide(name), wideAddress = ToWide(address);
+    REQUIRE((wideName.size() < std::size(data.sztPortName) && wideAddress.size() < std::size(data.sztHostAddress)));
+    std::ranges::copy(wideName, data.sztPortName);
+    std::ranges::copy(wideAddress, data.sztHostAddress);
+    REQUIRE(RegSetValueExA(port.Get(), kPortDataValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&data),
+                           sizeof data) == ERROR_SUCCESS);
+}
+
+void PortMonitor::ListAs(const std::string& monitor) const {
+    REQUIRE(Key().SetText(kListedAsValue, monitor));
 }
 
 Strings PortMonitor::Ports() const {

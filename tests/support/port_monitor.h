@@ -30,12 +30,16 @@ public:
     void UseOwnName(const std::string& name, bool told = true) const;
     /// From now on it adds and deletes nothing, and answers with this code.
     void FailWith(DWORD code) const;
+    /// From now on it works again.
+    void StopFailing() const;
     /// While it works on a request, this port appears as well.
     void AddStrayPort(const std::string& name) const;
     /// While it is held, it does not answer a request.
     void Hold(bool held) const;
-    /// Gives it a port without a request.
-    void PutPort(const std::string& name) const;
+    /// Gives it a port without a request; a Standard TCP/IP port gets a record with the address.
+    void PutPort(const std::string& name, const std::string& address = "") const;
+    /// From now on the spooler lists its ports under this monitor name.
+    void ListAs(const std::string& monitor) const;
 
     Strings Ports() const;
     /// The request that made the port, or its LPR entry, as "name=value" in alphabetical order.

@@ -52,7 +52,8 @@ BOOL WINAPI ListPorts(LPWSTR, DWORD level, BYTE* buffer, DWORD size, DWORD* need
     const size_t recordSize = level == 1 ? sizeof(PORT_INFO_1W) : sizeof(PORT_INFO_2W);
     const std::vector<std::string> ports = OpenKey(kPortsKey).SubKeyNames();
     // The spooler copies the texts of each record and sizes its buffer by our answer, so records share no text.
-    const std::wstring monitor = ToWide(monitorName) + L'\0';
+    const std::string listedAs = OpenKey().Text(kListedAsValue);
+    const std::wstring monitor = ToWide(listedAs.empty() ? monitorName : listedAs) + L'\0';
     std::wstring texts;
     for (const std::string& port : ports) texts += ToWide(port) + L'\0' + monitor + monitor;
     const size_t textBytes = texts.size() * sizeof(WCHAR);
@@ -91,21 +92,50 @@ BOOL WINAPI RemovePort(LPWSTR, HWND, LPWSTR name) {
     return OpenKey(kPortsKey).DeleteSubKey(ToAnsi(name)) || Fail(ERROR_UNKNOWN_PORT);
 }
 
-BOOL WINAPI OpenXcv(LPCWSTR, ACCESS_MASK access, HANDLE* handle) {
-    *handle = &monitorName;
-    return (access & SERVER_ACCESS_ADMINISTER) || Fail(ERROR_ACCESS_DENIED);
+/// The handle holds what was opened: the monitor, or one of its ports.
+BOOL WINAPI OpenXcv(LPCWSTR object, ACCESS_MASK access, HANDLE* handle) {
+    if (!(access & SERVER_ACCESS_ADMINISTER)) return Fail(ERROR_ACCESS_DENIED);
+    *handle = new std::string(ToAnsi(object));
+    return TRUE;
 }
 
-DWORD WINAPI HandleXcvData(HANDLE, LPCWSTR command, BYTE* input, DWORD size, BYTE*, DWORD, DWORD*) {
-    constexpr DWORD kPortDataSize = 964;
-    if (std::wstring_view(command) != L"AddPort" || size != kPortDataSize) return ERROR_INVALID_PARAMETER;
+constexpr DWORD kPortDataSize = 964;
+
+DWORD AddXcvPort(const BYTE* input, DWORD size) {
+    if (size != kPortDataSize) return ERROR_INVALID_PARAMETER;
     if (const std::optional<DWORD> failure = BeginAdding()) return *failure;
     // The record begins with the port's name.
     const RegistryKey port = CreatePortKey(ToAnsi(reinterpret_cast<const WCHAR*>(input)));
     return RegSetValueExA(port.Get(), kPortDataValue, 0, REG_BINARY, input, size);
 }
 
-BOOL WINAPI CloseXcv(HANDLE) {
+/// The record that made the opened port. The request is a CONFIG_INFO_DATA_1 of version 1.
+DWORD GetXcvPortData(const std::string& port, const BYTE* input, DWORD size, BYTE* output, DWORD outputSize,
+                     DWORD* needed) {
+    constexpr DWORD kConfigInfoSize = 132;
+    constexpr size_t kVersionOffset = 128;
+    if (size != kConfigInfoSize || *reinterpret_cast<const DWORD*>(input + kVersionOffset) != 1) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    *needed = kPortDataSize;
+    if (outputSize < kPortDataSize) return ERROR_INSUFFICIENT_BUFFER;
+    DWORD read = outputSize;
+    return RegQueryValueExA(OpenKey(std::string(kPortsKey) + "\\" + port).Get(), kPortDataValue, nullptr, nullptr,
+                            output, &read);
+}
+
+DWORD WINAPI HandleXcvData(HANDLE handle, LPCWSTR command, BYTE* input, DWORD size, BYTE* output, DWORD outputSize,
+                           DWORD* needed) {
+    const std::wstring_view name(command);
+    if (name == L"AddPort") return AddXcvPort(input, size);
+    if (name == L"GetConfigInfo") {
+        return GetXcvPortData(*static_cast<std::string*>(handle), input, size, output, outputSize, needed);
+    }
+    return ERROR_INVALID_PARAMETER;
+}
+
+BOOL WINAPI CloseXcv(HANDLE handle) {
+    delete static_cast<std::string*>(handle);
     return TRUE;
 }
 

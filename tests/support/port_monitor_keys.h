@@ -22,5 +22,6 @@ inline constexpr char kNameUntoldValue[] = "NameUntold";
 inline constexpr char kFailureValue[] = "Failure";
 inline constexpr char kStrayPortValue[] = "StrayPort";
 inline constexpr char kHoldValue[] = "Hold";
+inline constexpr char kListedAsValue[] = "ListedAs";
 
 }  // namespace kw::test

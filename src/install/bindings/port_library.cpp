@@ -46,7 +46,8 @@ bool CPortLibrary::IsLoaded() const {
 }
 
 CreatedPort CPortLibrary::CreatePrinterPort(const PortRequestBlock& request, std::string_view portType,
-                                            const PortExtraSettings& extra) const {
+                                            const PortExtraSettings& extra,
+                                            const std::function<bool()>& cancelled) const {
     if (!IsLoaded()) return {ERROR_DLL_NOT_FOUND};
     // A monitor may change the current folder.
     const CurrentFolderGuard currentFolder;
@@ -68,7 +69,9 @@ CreatedPort CPortLibrary::CreatePrinterPort(const PortRequestBlock& request, std
     }
     if (EqualsNoCase(portType, kPortTypeAuto)) {
         const CreatedPort port = RunPortThread(request, PortKind::Tcp, extra, /*tellUser=*/false);
-        return port.result == kPortDone ? port : AddSystemTcpPort(request, port);
+        // The user may have cancelled while the monitor worked.
+        if (port.result == kPortDone || (cancelled && cancelled())) return port;
+        return AddSystemTcpPort(request, port);
     }
     if (EqualsNoCase(portType, kPortTypeSystem)) return AddSystemTcpPort(request, {kPortNotCreated});
     return {kPortNotCreated};

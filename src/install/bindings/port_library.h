@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,11 @@ public:
     bool IsLoaded() const;
 
     /// Creates the port in the way that its type, its protocol and the system call for. Messages are dispatched while
-    /// a maker's monitor works, and the user is told when one that was asked for by name is missing.
+    /// a maker's monitor works, and the user is told when one that was asked for by name is missing. Once `cancelled`
+    /// says yes, a port that a maker's monitor did not make is not made in the system's way instead.
     [[nodiscard]] CreatedPort CreatePrinterPort(const PortRequestBlock& request, std::string_view portType,
-                                                const PortExtraSettings& extra = {}) const;
+                                                const PortExtraSettings& extra = {},
+                                                const std::function<bool()>& cancelled = {}) const;
 
     /// Leaves the request with a maker's monitor, for the driver installer to add the port. Gives 0 for a port that
     /// is not such a monitor's.

@@ -9,7 +9,9 @@
 
 #include "base/handle.h"
 #include "base/record_list.h"
+#include "base/registry.h"
 #include "base/text.h"
+#include "portlib/kwaddport.h"
 
 namespace kw {
 namespace {
@@ -28,6 +30,42 @@ std::string PickNumberedPort(const std::vector<std::string>& ports, const char* 
         std::string name = Format("%s%d:", device, number);
         if (number == last || ListContainsNoCase(ports, name)) return name;
     }
+}
+
+/// What the Standard TCP/IP monitor's "GetConfigInfo" is asked with.
+struct ConfigInfoData1 {
+    BYTE reserved[128];
+    DWORD version;
+};
+
+std::string QueryTcpPortAddress(const std::string& name) {
+    // Windows 9x and NT 4.0 have no such export, and a static import would stop the program from loading.
+    const Library spooler("WINSPOOL.DRV");
+    const auto xcvData = spooler.Find<decltype(&XcvDataW)>("XcvDataW");
+    if (!xcvData) return "";
+    std::string object = ",XcvPort " + name;
+    PRINTER_DEFAULTSA access{.DesiredAccess = SERVER_ACCESS_ADMINISTER};
+    Owned<HANDLE, ClosePrinter> port;
+    if (!OpenPrinterA(object.data(), port.Receive(), &access)) return "";
+    ConfigInfoData1 request{.reserved = {}, .version = 1};
+    PortData1 data{};
+    DWORD needed = 0;
+    DWORD status = ERROR_SUCCESS;
+    if (!xcvData(port.Get(), L"GetConfigInfo", reinterpret_cast<BYTE*>(&request), sizeof request,
+                 reinterpret_cast<BYTE*>(&data), sizeof data, &needed, &status) ||
+        status != ERROR_SUCCESS) {
+        return "";
+    }
+    // The monitor's record need not end its texts.
+    const std::wstring_view host(data.sztHostAddress, std::size(data.sztHostAddress));
+    return ToAnsi(host.substr(0, std::min(host.find(L'\0'), host.size() - 1)));
+}
+
+std::string QueryLprPortAddress(const std::string& name) {
+    // A backslash in the name would reach another key.
+    if (Contains(name, "\\")) return "";
+    const std::string path = std::string(kMonitorsKey) + kLprMonitor + "\\Ports\\" + name;
+    return RegistryKey::Open(HKEY_LOCAL_MACHINE, path, KEY_READ).Text("Server Name");
 }
 
 int LastErrorOrFailure() {
@@ -74,6 +112,12 @@ std::string GetPrinterLanguageMonitor(const std::string& printer) {
     const auto monitors = QueryRecords<DRIVER_INFO_3A>(
         query, [](const DRIVER_INFO_3A& driver) { return TextOrEmpty(driver.pMonitorName); });
     return monitors && !monitors->empty() ? monitors->front() : "";
+}
+
+std::string QueryPortAddress(const PortInfo& port) {
+    if (EqualsNoCase(port.monitor, kStandardTcpMonitor)) return QueryTcpPortAddress(port.name);
+    if (EqualsNoCase(port.monitor, kLprMonitor)) return QueryLprPortAddress(port.name);
+    return "";
 }
 
 SpoolerSnapshot QuerySpoolerSnapshot() {

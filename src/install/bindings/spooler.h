@@ -31,6 +31,10 @@ CPrinterInfoList EnumLocalPrinters();
 /// Empty when the printer's driver has none.
 std::string GetPrinterLanguageMonitor(const std::string& printer);
 
+/// The address that a port of the system's own network monitors prints to, where the system tells it: the host of a
+/// Standard TCP/IP port, the server of an LPR port. Empty for any other port.
+std::string QueryPortAddress(const PortInfo& port);
+
 /// For `CInstallLog::WriteLogHeader`.
 SpoolerSnapshot QuerySpoolerSnapshot();
 

@@ -29,7 +29,9 @@ constexpr char kRawPortNumber[] = "9100";
 
 enum class PortOutcome {
     Made,
-    /// The port was there before, or the system prints without one.
+    /// A network port of the monitor asked for was there before, and is used as it is.
+    Existed,
+    /// A local port, which is never made, or a share where the system prints without a port.
     NotNeeded,
     /// The record is not for this system.
     Skipped,
@@ -123,20 +125,28 @@ std::optional<Request> RequestFor(const PortEntry& port) {
 }
 
 /// The name of a local port, which the run does not make but only uses; nothing, with the error recorded, when
-/// the spooler does not list it.
+/// the spooler does not list it. A printer that pools several ports has them in its port field, between commas,
+/// and each of them must be listed.
 std::optional<std::string> UseLocalPort(const PortEntry& port, const std::vector<std::string>& ports) {
-    std::string name = LocalPortName(port.portName, ports);
-    if (ListContainsNoCase(ports, name)) return name;
-    return FailPort(name, kCreatePlace, kPortNotCreated);
+    const std::string name = LocalPortName(port.portName, ports);
+    std::vector<std::string> pooled = SplitExactly(name, ',');
+    for (std::string& part : pooled) {
+        part = Trim(part);
+        // An empty part has no name of its own to be given by.
+        if (!ListContainsNoCase(ports, part))
+            return FailPort(part.empty() ? name : part, kCreatePlace, kPortNotCreated);
+    }
+    return Join(pooled, ",");
 }
 
 /// The name of the new port; nothing, with the error recorded, when it cannot be made.
-std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const PortEntry& port) {
+std::optional<std::string> CreateNetworkPort(const CPortLibrary& library, const PortEntry& port,
+                                             const CancelQuery& cancelled) {
     const auto fail = [&](int place, int code) { return FailPort(port.portAddress, place, code); };
     if (IsHandedOver(port, kProtocolIpp) && !HasReadableCredentials(port)) return fail(kCredentialPlace, 0);
     const std::optional<Request> request = RequestFor(port);
     if (!request) return fail(kCreatePlace, ERROR_INSUFFICIENT_BUFFER);
-    const CreatedPort created = library.CreatePrinterPort(request->block, port.monitor, request->extra);
+    const CreatedPort created = library.CreatePrinterPort(request->block, port.monitor, request->extra, cancelled);
     if (created.result != kPortDone) return fail(kCreatePlace, created.result);
     return created.name;
 }
@@ -149,9 +159,10 @@ std::string RequestedName(const PortEntry& values) {
 }
 
 /// Makes the port of a pending record, which then holds its name, or nothing when it failed. `values` are the
-/// record's, expanded. Without a library, each port that this system needs fails.
+/// record's, expanded. Without a library, each port that this system needs fails. For a port that was there,
+/// `address` gets the address that it prints to, where the system tells it.
 PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortEntry& values,
-                       const CancelQuery& cancelled) {
+                       const CancelQuery& cancelled, std::string& address) {
     if (IsPortForOtherSystems(port)) {
         port.portName = values.portAddress;
         // So that a continued run does not list it again.
@@ -160,15 +171,22 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     }
 
     std::optional<std::string> name;
-    bool existed = false;
+    std::optional<PortInfo> existing;
+    const bool isLocal = IsLocalPort(values);
     if (library.IsLoaded()) {
         ShowInfoMessage(values.startMessage);
         // The page's Cancel works while the message is open.
         if (cancelled && cancelled()) return PortOutcome::Cancelled;
-        // The library gives an existing port of the asked name as its answer, and the log lists only new ports.
-        const std::vector<std::string> before = EnumPrinterPorts();
-        name = IsLocalPort(values) ? UseLocalPort(values, before) : CreateNetworkPort(library, values);
-        existed = name && ListContainsNoCase(before, *name);
+        // The library gives an existing port of the asked name as its answer, which the log lists apart from new ones.
+        const std::vector<PortInfo> before = EnumPortInfo();
+        std::vector<std::string> names;
+        for (const PortInfo& listed : before) names.push_back(listed.name);
+        name = isLocal ? UseLocalPort(values, names) : CreateNetworkPort(library, values, cancelled);
+        // What a monitor did not make while the user cancelled is left to the cancel, which asks nothing more.
+        if (!name && cancelled && cancelled()) return PortOutcome::Cancelled;
+        const auto found = std::ranges::find_if(
+            before, [&](const PortInfo& listed) { return name && EqualsNoCase(listed.name, *name); });
+        if (found != before.end()) existing = *found;
     }
     // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
     port.portName = name.value_or("");
@@ -179,7 +197,10 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     // Windows 9x prints to a share without having a port for it.
     const bool isShareOn9x =
         EqualsNoCase(values.printProtocol, kProtocolUnc) && GetOsVersionInfo().GetOsKind() == OsKind::Win9x;
-    return existed || isShareOn9x ? PortOutcome::NotNeeded : PortOutcome::Made;
+    if (isLocal || isShareOn9x) return PortOutcome::NotNeeded;
+    if (!existing) return PortOutcome::Made;
+    address = QueryPortAddress(*existing);
+    return PortOutcome::Existed;
 }
 
 std::vector<std::string> PortsToDelete(const DeletePortEntry& entry) {
@@ -249,6 +270,15 @@ std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports) {
     return collected;
 }
 
+std::vector<std::string> LaterPorts(std::span<const PortEntry> ports, std::span<PortEntry* const> tried) {
+    std::vector<std::string> names;
+    for (const PortEntry& port : ports) {
+        if (port.done || IsPortForOtherSystems(port) || std::ranges::find(tried, &port) != tried.end()) continue;
+        names.push_back(RequestedName(Expanded(port)));
+    }
+    return names;
+}
+
 CPortSteps::CPortSteps() = default;
 CPortSteps::~CPortSteps() = default;
 
@@ -279,8 +309,15 @@ PortPassResult CPortSteps::CreateCollectedPorts(std::span<PortEntry* const> port
             if (!IsPortForOtherSystems(*port)) result.leftOut.push_back(RequestedName(values));
             continue;
         }
-        switch (CreatePort(Library(), *port, values, cancelled)) {
+        std::string address;
+        switch (CreatePort(Library(), *port, values, cancelled, address)) {
             case PortOutcome::Made: result.made.push_back(port->portName); break;
+            case PortOutcome::Existed:
+                result.existing.push_back(port->portName);
+                if (!address.empty() && !values.portAddress.empty() && !EqualsNoCase(address, values.portAddress)) {
+                    result.elsewhere.push_back({port->portName, address, values.portAddress});
+                }
+                break;
             case PortOutcome::NotNeeded: break;
             case PortOutcome::Skipped: result.skipped.push_back(RequestedName(values)); break;
             case PortOutcome::Failed:

@@ -19,15 +19,30 @@ bool HasSupportedPortMonitor();
 /// last those whose monitor is "TCPAUTO". Those for other systems are left to the pass over all ports.
 std::vector<PortEntry*> CollectMonitorPorts(std::span<PortEntry> ports);
 
-/// What one pass over the ports did, for the log. A port that was there before is in no list.
+/// A port that was there before and is used as it is, although it prints to another address than the one asked for.
+struct PortElsewhere {
+    std::string name;
+    std::string address;
+    std::string askedAddress;
+};
+
+/// What one pass over the ports did, for the log. A local port, which is used and never made, is in no list.
 struct PortPassResult {
     /// The names of the ports that were made.
     std::vector<std::string> made;
+    /// The network ports that were there before, of the monitor asked for, which are used as they are.
+    std::vector<std::string> existing;
+    /// Those of them whose address the system tells, where it is not the one asked for.
+    std::vector<PortElsewhere> elsewhere;
     /// The ports that were not made, each by the name that was asked for, or else by its address.
     std::vector<std::string> leftOut;
     /// The ports that are not for this system, named in the same way.
     std::vector<std::string> skipped;
 };
+
+/// The pending ports for this system that are not among `tried`, named as `PortPassResult::leftOut` names them: those
+/// that a pass after `tried` would make.
+std::vector<std::string> LaterPorts(std::span<const PortEntry> ports, std::span<PortEntry* const> tried);
 
 /// Called after a port that cannot be made, with its error in the error record. True goes on with the next port.
 using PortFailureHandler = std::function<bool()>;
@@ -48,8 +63,9 @@ public:
 
     /// Each record gets the name of its port; one that fails gets an empty name. When `goOn` says no, the ports after
     /// it stay pending. Without the port library none is tried, and `goOn` is called once: when it says yes, each
-    /// port counts as one that fails. Once `cancelled` says yes, also while a port's start message is open, no
-    /// further port is started: the rest stay pending and are left out.
+    /// port counts as one that fails. Once `cancelled` says yes, also while a port's start message is open or a
+    /// monitor works on it, no further port is started and `goOn` is not asked: the rest stay pending and are left
+    /// out.
     [[nodiscard]] PortPassResult CreateScenarioPorts(std::span<PortEntry> ports, const PortFailureHandler& goOn,
                                                      const CancelQuery& cancelled = {});
     [[nodiscard]] PortPassResult CreateCollectedPorts(std::span<PortEntry* const> ports, const PortFailureHandler& goOn,

@@ -1,6 +1,7 @@
 #include "wizard/installers/scenario_installer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/message_loop.h"
 #include "base/singleton.h"
@@ -105,14 +106,25 @@ void CScenarioInstaller::RunPortCreation(ScenarioPass pass) {
     PortPassResult result;
     if (pass == ScenarioPass::Ports) {
         result = ports_.CreateScenarioPorts(Records().ports, goOn, IsCancelPending);
-    } else if (HasSupportedPortMonitor()) {
-        const std::vector<PortEntry*> ports = CollectMonitorPorts(Records().ports);
+    } else {
+        std::vector<PortEntry*> ports;
+        if (HasSupportedPortMonitor()) ports = CollectMonitorPorts(Records().ports);
         if (!ports.empty()) result = ports_.CreateCollectedPorts(ports, goOn, IsCancelPending);
+        // A run that stops here never comes to the pass over the other ports.
+        if (GetAppContext().GetExitCode() != ExitCode::Done) {
+            std::ranges::move(LaterPorts(Records().ports, ports), std::back_inserter(result.leftOut));
+        }
     }
-    OpenInstallLog().WriteLogResultPort(result.made);
-    OpenInstallLog().WriteLogLeftOutPort(result.leftOut);
+    const CInstallLog& log = OpenInstallLog();
+    log.WriteLogResultPort(result.made);
+    log.WriteLogExistingPort(result.existing);
+    for (const PortElsewhere& port : result.elsewhere) {
+        log.WriteLogPortElsewhere(port.name, port.address, port.askedAddress);
+        GetAppContext().SetWarningFlag();
+    }
+    log.WriteLogLeftOutPort(result.leftOut);
     // Only the pass over all ports meets the ports for other systems.
-    OpenInstallLog().WriteLogSkippedPort(result.skipped);
+    log.WriteLogSkippedPort(result.skipped);
 }
 
 void CScenarioInstaller::RunPortDeletion() {

@@ -342,6 +342,88 @@ TEST_CASE("a local port that the spooler lacks is not created, one that it has i
     CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
 }
 
+TEST_CASE("a port that was there serves only its own monitor, is named as used, and warns where it prints elsewhere") {
+    const Image image;
+    const PortMonitor maker("Veltis Portvane"), tcp(kStandardTcpMonitor);
+    PutFile(image.Kitwrt() + "KW.INI", maker.IniSection());
+    const auto port = [](const std::string& name, const std::string& keys) {
+        return "[Port." + name + "]\n" + keys + "[PrinterObject." + name + "]\nPrinterName=Laser " + name +
+               "\nDriverName=Driver\nPortSectionName=Port." + name + "\n";
+    };
+    const auto network = [&](const std::string& name, const std::string& monitor, const std::string& portName,
+                             const std::string& address) {
+        return port(name, "Monitor=" + monitor + "\nPrintProtocol=TCPF\nPortName=" + portName +
+                              "\nPortAddress=" + address + "\n");
+    };
+    const auto ports = [&](const std::string& address) {
+        return Driver("Driver") + network("Office", "Veltis Portvane", "Office", address) +
+               network("Std", kStandardTcpMonitor, "Std", address) + port("Pool", "PortName=LPT1:, LPT2:\n");
+    };
+    const auto start = [&](const std::string& language, const std::string& keys) {
+        image.SkipLicense();
+        PutFile(image.Root() + "Scenario.ini",
+                "[Generic]\nFileVersion=1.0\nLogSummary=ON\nDisplayLanguageID=" + language + "\n" + keys);
+        RemoveEntry(TempFolder() + "tvqz_summ.csv");
+        return image.StartWizard();
+    };
+
+    // A network port asked for by a name that another monitor's port has is not made, nor its printer handed on.
+    const Process first = start("0409", "ErrorOccuredMessage=ON\n" + ports("10.0.0.1") +
+                                            network("Par", kStandardTcpMonitor, "LPT1:", "10.0.0.1") +
+                                            network("File", "Veltis Portvane", "FILE:", "10.0.0.1"));
+    for (int failure = 0; failure < 2; ++failure) WaitForMessageBox("go on?").PressAndClose(IDYES);
+    CHECK(Finish(first) == 0);
+    CHECK(ReadIniSectionNames("C:\\input.ini") == Strings{"Generic", "Install.Driver_0", "Port.Office", "Port.Std",
+                                                          "Port.Pool", "PrinterObject.Office_0", "PrinterObject.Std_0",
+                                                          "PrinterObject.Pool_0"});
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Pool", "PortName") == "LPT1:,LPT2:");
+    std::string log = LogText();
+    for (const char* text : {"These ports were added:|    Office||These ports were not created:|    FILE:||",
+                             "These ports were added:|    Std||These ports were not created:|    LPT1:||",
+                             "The port could not be created. '10.0.0.1'|    Error code=27#183||",
+                             "because their ports were not created:|    Laser Par|    Laser File||"}) {
+        CHECK_MESSAGE(Contains(log, text), log);
+    }
+    CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
+
+    // The same ports at another address are used as they are, with their old one.
+    const struct {
+        const char* language;
+        std::string existing;
+        std::string elsewhere;
+    } runs[] = {
+        {"0409", "These ports already existed and were used as they are:|",
+         "The port 'Std' already existed with another address than the one asked for, and prints to that one.|"
+         "    Address of the port=10.0.0.1|    Address asked for=10.0.0.2||"},
+        {"0411", "以下のﾎﾟｰﾄは既に存在したため、そのまま使用しました。|",
+         "ﾎﾟｰﾄ'Std'は指定とは別のｱﾄﾞﾚｽで既に存在したため、そのｱﾄﾞﾚｽに印刷します。|"
+         "    ﾎﾟｰﾄのｱﾄﾞﾚｽ=10.0.0.1|    指定されたｱﾄﾞﾚｽ=10.0.0.2||"},
+    };
+    for (const auto& [language, existing, elsewhere] : runs) {
+        CAPTURE(language);
+        const Process again = start(language, ports("10.0.0.2"));
+        const DialogDriver page = WaitForFinishPage();
+        CHECK_FALSE(page.Item(IDC_FINISH).IsEnabled());
+        page.Screenshot("finish-port-elsewhere-" + std::string(language));
+        page.Press(IDC_REPORT);
+        const DialogDriver report = WaitForDialog(IDC_CLIPBOARD);
+        report.Screenshot("report-port-elsewhere-" + std::string(language));
+        report.PressAndClose(IDC_REPORT_OK);
+        CHECK(Finish(again) == 0);
+        log = LogText();
+        // The maker's port is made in the pass before the others.
+        for (const std::string& text : {existing + "    Office||" + existing, existing + "    Std||" + elsewhere}) {
+            CHECK_MESSAGE(Contains(log, text), log);
+        }
+        CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",OK,"));
+    }
+    CHECK(maker.Ports() == Strings{"Office"});
+    CHECK(ListContainsNoCase(maker.PortValues("Office"), "Address=10.0.0.1"));
+    CHECK(tcp.Ports() == Strings{"Std"});
+    CHECK(ToAnsi(tcp.PortData("Std").sztHostAddress) == "10.0.0.1");
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Std", "PortName") == "Std");
+}
+
 TEST_CASE("a broken monitor section of KW.INI leaves the monitors before it supported") {
     const Image image;
     const PortMonitor monitor("Veltis Portvane");
@@ -444,47 +526,79 @@ TEST_CASE("a cancel while an item's start message is open keeps the item from st
     CHECK(Calls() == Strings{"A"});
 }
 
-TEST_CASE("a cancel while a port's start message is open or a monitor makes a port starts no further port") {
+TEST_CASE("a cancel while a port's start message is open or a monitor makes a port, or a No, starts no further port") {
     const std::string share = "[Port.Share]\nPrintProtocol=UNC\nPortAddress=\\\\server\\queue\n";
     const auto monitorPort = [](const std::string& address, const std::string& more = "") {
         return "[Port." + address + "]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=" + address + "\n" +
                more;
     };
+    enum class Stop { InStartMessage, WhileMonitorWorks, AnswerNo };
+    // The monitor keeps its ports from row to row, so the row in which it makes one comes last.
     const struct {
-        bool whileMonitorWorks;
+        Stop stop;
         std::string ports;
+        /// What the maker's monitor answers with, once it answers.
+        DWORD monitorError;
         Strings madeByMonitor;
         const char* listed;
+        DWORD exitCode;
     } cases[] = {
-        {false,
+        {Stop::InStartMessage,
          monitorPort("m1", "StartMessage=Before m1\n") + monitorPort("m2") + share,
+         0,
          {},
-         "These ports were not created:|    m1|    m2||"},
-        {true,
+         "These ports were not created:|    m1|    m2|    \\\\server\\queue||",
+         1223},
+        // The Standard TCP/IP port would stand in for the maker's.
+        {Stop::WhileMonitorWorks,
+         "[Port.Auto]\nMonitor=TCPAUTO\nPrintProtocol=TCPF\nPortAddress=10.1.2.3\n" + share,
+         ERROR_ACCESS_DENIED,
+         {},
+         "These ports were not created:|    10.1.2.3|    \\\\server\\queue||",
+         1223},
+        {Stop::AnswerNo,
          monitorPort("m1") + monitorPort("m2") + share,
+         ERROR_ACCESS_DENIED,
+         {},
+         "These ports were not created:|    m1|    m2|    \\\\server\\queue||",
+         1003},
+        // The run would wait for the start message of m2 to be closed.
+        {Stop::WhileMonitorWorks,
+         monitorPort("m1") + monitorPort("m2", "StartMessage=Before m2\n") + share,
+         0,
          {"KW_m1"},
-         "These ports were added:|    KW_m1||These ports were not created:|    m2||"},
+         "These ports were added:|    KW_m1||These ports were not created:|    m2|    \\\\server\\queue||",
+         1223},
     };
     for (const auto& row : cases) {
-        CAPTURE(row.whileMonitorWorks);
+        CAPTURE(row.ports);
         const Image image;
-        const PortMonitor monitor("Veltis Portvane");
+        const PortMonitor monitor("Veltis Portvane"), tcp(kStandardTcpMonitor);
         // Cancel opens with the first program, here an action after a reboot, which runs before the ports.
         PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection() + "[SilentInstall]\nForceReboot=ON\n");
-        if (row.whileMonitorWorks) monitor.Hold(true);
+        if (row.stop == Stop::WhileMonitorWorks) monitor.Hold(true);
+        if (row.monitorError != 0) {
+            monitor.FailWith(row.monitorError);
+        } else {
+            monitor.StopFailing();
+        }
+        const std::string question = row.stop == Stop::AnswerNo ? "ErrorOccuredMessage=ON\n" : "";
         RemoveEntry(TempFolder() + "tvqz_summ.csv");
-        const Process wizard = StartRun(image, "LogSummary=ON\n" + App("RunOnce") + row.ports);
-        if (row.whileMonitorWorks) {
+        const Process wizard = StartRun(image, "LogSummary=ON\n" + question + App("RunOnce") + row.ports);
+        if (row.stop == Stop::WhileMonitorWorks) {
             REQUIRE(WaitUntil([&] { return !monitor.PendingRequest().empty(); }));
             AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
             monitor.Hold(false);
-        } else {
+        } else if (row.stop == Stop::InStartMessage) {
             const DialogDriver message = WaitForMessageBox("Before m1");
             AnswerCancel(WaitForDialog(IDC_PROGRESS_BAR), IDYES);
             message.PressAndClose(IDOK);
+        } else {
+            WaitForMessageBox("go on?").PressAndClose(IDNO);
         }
-        CHECK(Finish(wizard) == 1223);
+        CHECK(Finish(wizard) == row.exitCode);
         CHECK(monitor.Ports() == row.madeByMonitor);
+        CHECK(tcp.Ports().empty());
         CHECK_FALSE(SpoolerHasPort("\\\\server\\queue"));
         CHECK_MESSAGE(Contains(LogText(), row.listed), LogText());
         CHECK(Contains(FileBytes(TempFolder() + "tvqz_summ.csv"), ",NG,"));
