@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace kw {
 namespace {
@@ -21,6 +22,37 @@ bool MatchesAt(std::string_view text, size_t position, std::string_view what) {
     const size_t end = position + what.size();
     while (position < end) position += CharLength(text, position);
     return position == end;
+}
+
+/// Whether the text has a byte above 127, and each such byte belongs to a well-formed UTF-8 sequence.
+bool HasOnlyUtf8Sequences(std::string_view bytes) {
+    bool hasSequence = false;
+    for (size_t position = 0; position < bytes.size();) {
+        const auto byte = [&](size_t offset) {
+            return position + offset < bytes.size() ? static_cast<unsigned char>(bytes[position + offset]) : 0;
+        };
+        const unsigned char lead = byte(0);
+        if (lead < 0x80) {
+            ++position;
+            continue;
+        }
+        // The range of the second byte excludes overlong forms, surrogates and what lies beyond U+10FFFF.
+        const auto [length, lowest, highest] = lead >= 0xC2 && lead <= 0xDF   ? std::tuple(2, 0x80, 0xBF)
+                                               : lead == 0xE0                 ? std::tuple(3, 0xA0, 0xBF)
+                                               : lead == 0xED                 ? std::tuple(3, 0x80, 0x9F)
+                                               : lead >= 0xE1 && lead <= 0xEF ? std::tuple(3, 0x80, 0xBF)
+                                               : lead == 0xF0                 ? std::tuple(4, 0x90, 0xBF)
+                                               : lead >= 0xF1 && lead <= 0xF3 ? std::tuple(4, 0x80, 0xBF)
+                                               : lead == 0xF4                 ? std::tuple(4, 0x80, 0x8F)
+                                                                              : std::tuple(0, 0, 0);
+        if (length == 0 || byte(1) < lowest || byte(1) > highest) return false;
+        for (int next = 2; next < length; ++next) {
+            if (byte(next) < 0x80 || byte(next) > 0xBF) return false;
+        }
+        position += length;
+        hasSequence = true;
+    }
+    return hasSequence;
 }
 
 char UpperCaseOf(char c) {
@@ -240,8 +272,14 @@ std::optional<std::string> ToAnsiExactly(std::wstring_view text) {
 }
 
 bool IsAnsiFileText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return false;
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (bytes.starts_with(mark)) return false;
+    }
     if (bytes.empty()) return true;
+    // Every byte is a character of such a code page, so only the likelihood tells: text of its own whose letters above
+    // 127 all happen to pair up as UTF-8 is rare.
+    CPINFO codePage{};
+    if (GetCPInfo(CP_ACP, &codePage) && codePage.MaxCharSize == 1 && HasOnlyUtf8Sequences(bytes)) return false;
     SetLastError(ERROR_SUCCESS);
     const int size = static_cast<int>(bytes.size());
     // A system that does not know the flag cannot tell, and the file is taken as it is.

@@ -71,9 +71,10 @@ std::string ToAnsi(std::wstring_view text);
 /// Nothing when the ANSI code page lacks a character of the text, which `ToAnsi` would replace.
 std::optional<std::string> ToAnsiExactly(std::wstring_view text);
 
-/// Whether a file's bytes are text in the ANSI code page: no UTF-8 byte-order mark, and no byte or pair of bytes that
-/// the code page gives no character. A file saved in another encoding reads there as other characters, and in
-/// Shift-JIS as pairs that swallow the `]` or `$` behind them.
+/// Whether a file's bytes are text in the ANSI code page: no UTF-8 or UTF-16 byte-order mark, and no byte or pair of
+/// bytes that the code page gives no character. A file saved in another encoding reads there as other characters, and
+/// in Shift-JIS as pairs that swallow the `]` or `$` behind them. Where each byte is a character of its own, as in
+/// code page 1252, a file whose bytes above 127 all form UTF-8 sequences is taken for UTF-8 too.
 bool IsAnsiFileText(std::string_view bytes);
 
 /// The text of a fixed-width field of a peer's record, which need not hold a terminator.

@@ -2,6 +2,7 @@
 #include "wizard/controls/printer_list.h"
 #include "wizard/pages/component_rules.h"
 #include "wizard/pages/progress_page.h"
+#include "wizard/pages/report_dialog.h"
 #include "wizard/pages/run_order.h"
 
 using namespace kw;
@@ -123,4 +124,32 @@ TEST_CASE("the progress list follows the current step, and its marks are not the
     marks.SelectRow(0);
     marks.Send(WM_KEYDOWN, VK_SPACE);
     CHECK(marks.GetRowCheckState(0) == CheckState::Checked);
+}
+
+TEST_CASE("a log too long for the report's box shows its end, from a whole line where it can, under a note") {
+    CHECK(ReportBoxCapacity(OsKind::Win9x) < 0x10000u);
+    for (const OsKind kind : {OsKind::Nt4, OsKind::Win2k, OsKind::Unsupported}) CHECK_FALSE(ReportBoxCapacity(kind));
+    const std::string huge(300'000, 'x');
+    CHECK(FitReportText(huge, std::nullopt, "N") == huge);
+
+    const struct {
+        std::string log;
+        size_t capacity;
+        std::string shown;
+    } cases[] = {
+        {"one\r\ntwo\r\n", 10, "one\r\ntwo\r\n"},
+        {"first\r\nsecond\r\nthird\r\n", 20, "N\r\n\r\nsecond\r\nthird\r\n"},
+        {"first\r\nsecond\r\nthird\r\n", 19, "N\r\n\r\nthird\r\n"},
+        {"first\r\nsecond\r\nthird\r\n", 10, "N\r\n\r\nird\r\n"},
+        // 表 ends in 0x5C; a cut between its bytes would leave a backslash or a stray lead byte.
+        {"x表表表表", 8, "N\r\n\r\n表"},
+        {"xx表表表表", 9, "N\r\n\r\n表表"},
+    };
+    for (const auto& [log, capacity, shown] : cases) {
+        CAPTURE(log);
+        CAPTURE(capacity);
+        const std::string text = FitReportText(log, capacity, "N");
+        CHECK(text == shown);
+        CHECK(text.size() <= capacity);
+    }
 }

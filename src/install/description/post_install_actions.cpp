@@ -4,6 +4,7 @@
 
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/ansi_text.h"
 #include "common/app_context.h"
 #include "common/key_file.h"
 
@@ -11,6 +12,10 @@ namespace kw {
 namespace {
 
 const char kAction[] = "Action";
+
+std::string ActionTextPath() {
+    return GetAppContext().GetProgramFolder() + "KWACT" + GetAppContext().GetLanguageCode() + ".IRC";
+}
 
 std::string ActionFileOf(const std::string& path, const std::string& section) {
     const std::string forLanguage =
@@ -32,7 +37,7 @@ CPostInstallActions::CPostInstallActions(const std::string& path) {
     };
     if (std::ranges::any_of(sections, isBroken)) return;
 
-    const CKeyFile texts(GetAppContext().GetProgramFolder() + "KWACT" + GetAppContext().GetLanguageCode() + ".IRC");
+    const CKeyFile texts(ActionTextPath());
     title_ = TextOf(texts, "Title");
     for (size_t number = 1; number <= sections.size(); ++number) {
         const std::string prefix = kAction + std::to_string(number) + ".";
@@ -42,6 +47,14 @@ CPostInstallActions::CPostInstallActions(const std::string& path) {
             if (!text.empty()) actions_.push_back({ActionFileOf(path, section), text});
         }
     }
+}
+
+std::string PostInstallActionFile() {
+    return GetAppContext().GetProgramFolder() + "KWACTION.IRC";
+}
+
+bool CheckPostInstallActionFiles() {
+    return RequireAnsiText(PostInstallActionFile()) && RequireAnsiText(ActionTextPath());
 }
 
 }  // namespace kw

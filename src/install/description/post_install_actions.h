@@ -27,4 +27,10 @@ private:
     std::string title_;
 };
 
+/// "KWACTION.IRC" in the program folder.
+std::string PostInstallActionFile();
+/// Whether the action file and the texts of the display language are in the ANSI code page, or absent. The error
+/// record names the first that is not.
+[[nodiscard]] bool CheckPostInstallActionFiles();
+
 }  // namespace kw

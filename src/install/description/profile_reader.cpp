@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/text.h"
+#include "common/ansi_text.h"
 #include "common/app_context.h"
 #include "common/error_record.h"
 #include "common/placeholders.h"
@@ -12,10 +13,10 @@ namespace {
 bool Load(std::optional<CKeyFile>& file, const std::string& name) {
     if (file) return true;
     const std::string path = GetAppContext().GetProgramFolder() + name;
-    if (PathExists(path)) {
-        file.emplace(path);
-    } else {
+    if (!PathExists(path)) {
         GetErrorRecord().SetError(Error::FileLoad, path);
+    } else if (RequireAnsiText(path)) {
+        file.emplace(path);
     }
     return file.has_value();
 }

@@ -12,7 +12,8 @@ namespace kw {
 
 /// A reader whose values can come from elsewhere, so that one file serves every language and system: "EXPORT_LANG"
 /// stands for the same section and key of "KWLNG???.IRC" for the display language, and "EXPORT_DAT" for those of
-/// "KWDAT.IRC". Both files lie in the program folder; one that is needed and missing is recorded as an error.
+/// "KWDAT.IRC". Both files lie in the program folder; one that is needed and missing, or not in the ANSI code page, is
+/// recorded as an error and gives no value.
 class CProfileReader : public CIniKeyTableReader {
 public:
     using CIniKeyTableReader::CIniKeyTableReader;

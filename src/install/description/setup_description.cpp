@@ -7,6 +7,7 @@
 #include "common/language_table.h"
 #include "common/os_version.h"
 #include "install/bindings/model_library.h"
+#include "install/description/post_install_actions.h"
 #include "install/description/registries.h"
 
 namespace kw {
@@ -70,6 +71,8 @@ CSetupDescription::CSetupDescription(std::string path) : CDescriptionFile(std::m
 
 bool CSetupDescription::BuildCandidateLists() const {
     for (const SetupScriptEntry& script : scripts_) ApplySetupScript(script);
+    // They are read only at the end, after the install, which is too late to refuse them.
+    if (GetAppContext().IsCustomLastAction() && !CheckPostInstallActionFiles()) return false;
     GetInstallList().RemoveAllRecords();
     for (const ComponentValues& component : components_) GetInstallList().AddInstallItem(MakeItem(component));
     GetPrinterRegistry().clear();

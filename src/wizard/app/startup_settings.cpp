@@ -4,6 +4,7 @@
 #include "base/process.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/ansi_text.h"
 #include "common/clean_up.h"
 #include "common/command_line.h"
 #include "common/environment.h"
@@ -42,12 +43,6 @@ bool Fail(Error error, std::string_view parameter = "", TextSource source = Text
 bool RequireProgramFile(const std::string& name, TextSource source = TextSource::LanguageFile) {
     const std::string path = GetAppContext().GetProgramFolder() + name;
     return PathExists(path) || Fail(Error::FileLoad, path, source);
-}
-
-/// A file that cannot be read is left to the checks that report it.
-bool RequireAnsiText(const std::string& path) {
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    return !bytes || IsAnsiFileText(*bytes) || Fail(Error::FileEncoding, path);
 }
 
 LANGID ParseLanguageId(std::string_view hexadecimal) {
@@ -159,6 +154,7 @@ bool CheckProgramFiles() {
     if (!RequireProgramFile(kPortLibraryFile)) return false;
     return GetAppContext().IsScenarioRun() ||
            (RequireProgramFile(kModelLibraryFile) && RequireProgramFile(kModelTableFile) &&
+            RequireAnsiText(GetAppContext().GetProgramFolder() + kModelTableFile) &&
             RequireProgramFile(HintFileName(GetAppContext().GetLanguageCode())));
 }
 

@@ -98,7 +98,7 @@ void CFinishPage::LoadFinishText() {
 }
 
 void CFinishPage::LoadPostInstallActions() {
-    const CPostInstallActions file(GetAppContext().GetProgramFolder() + "KWACTION.IRC");
+    const CPostInstallActions file(PostInstallActionFile());
     actions_ = file.Actions();
     actions_.resize(std::min(actions_.size(), kActionBoxes));
     if (actions_.empty()) return;

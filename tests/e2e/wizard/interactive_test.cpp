@@ -426,6 +426,40 @@ TEST_CASE("a missing or broken description, model library or table is refused wi
     }
 }
 
+TEST_CASE("a language, value, model or action file in another encoding is refused with a message that names it") {
+    const Image image = Image::Sample();
+    // As they are kept in the sources, in UTF-8.
+    const auto utf8Of = [](const char* file) {
+        return FileBytes(SourcePath(std::string("samples\\image\\KITWRT\\") + file));
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    // ヂ in UTF-8.
+    const std::string utf8 = "\xE3\x83\x82";
+    const struct {
+        const char* file;
+        std::string content;
+    } cases[] = {
+        {"KWLNGJPN.IRC", utf8Of("KWLNGJPN.IRC")},
+        {"KWDAT.IRC", mark + utf8Of("KWDAT.IRC")},
+        {"KWMODEL.CSV", "# " + utf8 + "\r\n" + utf8Of("KWMODEL.CSV")},
+        {"KWACTION.IRC", mark + utf8Of("KWACTION.IRC")},
+        {"KWACTJPN.IRC", utf8Of("KWACTJPN.IRC")},
+    };
+    for (const auto& [file, content] : cases) {
+        const std::string path = image.Kitwrt() + file;
+        const std::string original = FileBytes(path);
+        PutFile(path, content);
+        CheckRefusal(image, "-quick -kind PrinterDriver -display 411", "保存し直してください。'" + path + "'");
+        PutFile(path, original);
+    }
+    // The device list is the search library's own, which finds nothing in it, as in a broken one: the page offers
+    // the local printers alone.
+    PutFile(image.Kitwrt() + "NVDQ.CSV", "# " + utf8 + "\r\n" + utf8Of("NVDQ.CSV"));
+    image.SkipLicense();
+    const Process wizard = image.StartWizard(kQuick);
+    WaitForPrinters(2);
+}
+
 TEST_CASE("components of one name, whatever its case, keep their own sections of the input file") {
     const Image image = SampleWithoutLicense();
     EditDescription(image, "ComponentName=EXPORT_LANG\r\nComponentKind=PrinterDriver\r\nQuick=ON\r\nDiskSize=1800",

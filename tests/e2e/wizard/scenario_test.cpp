@@ -674,6 +674,76 @@ TEST_CASE("the report shows this run, and saves the whole log or says why not") 
     CHECK(Finish(wizard) == 0);
 }
 
+TEST_CASE("on Windows 98 a report too long for its box shows its end and says so, and Save keeps it whole") {
+    const struct {
+        const char* windows;
+        const char* language;
+        const char* note;
+    } cases[] = {
+        {"win98", "0411", "ﾛｸﾞが長すぎるため、最後の部分だけを表示しています。[保存]ではﾛｸﾞ全体が保存されます。"},
+        {"win98", "0409", "The log is too long for this window, which shows only its end. Save keeps the whole log."},
+        {"winxp", "0409", nullptr},
+    };
+    for (const auto& [windows, language, note] : cases) {
+        CAPTURE(std::string(windows));
+        CAPTURE(std::string(language));
+        SetWindowsVersion(windows);
+        const Image image;
+        image.SkipLicense();
+        // Each name stands in the log several times, so that the log is far longer than a box of Windows 9x holds.
+        std::string sections;
+        for (const char* name : {"A", "B", "C"}) {
+            sections += std::string("[Install.") + name + "]\nComponentName=" + name + std::string(40'000, '-') +
+                        "表\nComponentKind=Application\nSetup=..\\APP\\Setup.exe " + name + " /record " + kCallsFile +
+                        " %INSTMSGPARAM%\n";
+        }
+        PutFile(image.Root() + "Scenario.ini",
+                std::string("[Generic]\nFileVersion=1.0\nDisplayLanguageID=") + language + "\n" + sections);
+        const Process wizard = image.StartWizard();
+        WaitForFinishPage().Press(IDC_REPORT);
+        const DialogDriver report = WaitForDialog(IDC_CLIPBOARD);
+        const std::string text = report.Item(IDC_REPORT_TEXT).Text();
+        const std::string log = FileBytes(TempFolder() + "INTQXN.LOG");
+        REQUIRE(log.size() > 0x10000);
+        if (note) {
+            // The note is in view.
+            CHECK(WaitUntil([&] { return report.Item(IDC_REPORT_TEXT).Send(EM_GETFIRSTVISIBLELINE) == 0; }));
+            report.Screenshot(std::string("report-shortened-") + language);
+            const std::string head = std::string(note) + "\r\n\r\n";
+            CHECK(text.size() < 0x10000);
+            CHECK(text.starts_with(head));
+            CHECK(log.ends_with(text.substr(head.size())));
+            CHECK(Contains(log, "\r\n" + text.substr(head.size())));
+        } else {
+            CHECK(text == log);
+        }
+
+        // Copy takes what the box shows, and Save the whole log.
+        REQUIRE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        report.Press(IDC_CLIPBOARD);
+        std::string copied;
+        CHECK(WaitUntil([&] {
+            if (!OpenClipboard(nullptr)) return false;
+            const HANDLE data = GetClipboardData(CF_TEXT);
+            const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+            copied = locked ? locked : "";
+            if (locked) GlobalUnlock(data);
+            CloseClipboard();
+            return !copied.empty();
+        }));
+        CHECK(copied == text);
+        constexpr int kFileTypeBox = 0x470;
+        report.Press(IDC_SAVE);
+        WaitForDialog(kFileTypeBox).Press(IDOK);
+        CHECK(WaitUntil([&] { return ReadFileBytes(TempFolder() + "Kwlog.txt") == log; }));
+        REQUIRE(WaitUntil([] { return RemoveEntry(TempFolder() + "Kwlog.txt"); }));
+        report.PressAndClose(IDC_REPORT_OK);
+        CHECK(Finish(wizard) == 0);
+    }
+}
+
 TEST_CASE("Wipewell removes the image, at once after a refusal and at the next boot after a run") {
     for (const bool agree : {false, true}) {
         const Image image;

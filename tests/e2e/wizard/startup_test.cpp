@@ -4,6 +4,7 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/profile.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "common/credentials/scrambler.h"
@@ -109,14 +110,52 @@ TEST_CASE("a scenario, user table or description in another encoding is refused 
         image.PutScenario((tableText.empty() ? "" : "UserTableCSV=..\\users.csv\n") + App("A") + scenarioText);
         PutFile(table, tableText);
         CheckRefusal(image, kScenario,
-                     "Save it again in the system's code page (ANSI), without a UTF-8 byte-order mark. '" + file + "'");
+                     "Save it again in the system's code page (ANSI), without a byte-order mark. '" + file + "'");
     }
     image.PutScenario(App("A"));
     PutFile(scenario, mark + "; saved by an editor\r\n" + FileBytes(scenario));
-    CheckRefusal(image, kScenario, "(ANSI), without a UTF-8 byte-order mark. '" + scenario + "'");
+    CheckRefusal(image, kScenario, "(ANSI), without a byte-order mark. '" + scenario + "'");
     const std::string description = image.Kitwrt() + "KW.DSC";
     PutFile(description, mark + "[SetupScript]\r\nSupportLanguage=ENGLISH\r\n");
-    CheckRefusal(image, "", "(ANSI), without a UTF-8 byte-order mark. '" + description + "'");
+    CheckRefusal(image, "", "(ANSI), without a byte-order mark. '" + description + "'");
+}
+
+TEST_CASE("files in UTF-8 or UTF-16 are refused, and text of the code page is taken (English Windows)") {
+    const Image image;
+    image.SkipLicense();
+    const std::string table = image.Kitwrt() + "..\\users.csv";
+    const std::wstring wideTable = L"c,u,a,$X$\r\n@default@,,,Caf\u00E9\r\n";
+    const std::string utf16Table =
+        "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wideTable.data()), wideTable.size() * sizeof(wchar_t));
+    // "Café" in UTF-8, and in code page 1252.
+    const std::string utf8 = "Caf\xC3\xA9";
+    const std::string ansi = "Caf\xE9";
+    const auto put = [&](const std::string& value, const std::string& tableText) {
+        image.PutScenario("UserTableCSV=..\\users.csv\n" + Driver("D") + "[PassThrough]\nName=" + value + "\n");
+        PutFile(table, tableText);
+    };
+    for (const auto& [value, tableText, file] :
+         std::initializer_list<std::tuple<std::string, std::string, std::string>>{
+             {utf8, "c,u,a,$X$\n@default@,,,x\n", "Scenario.ini"},
+             {"$X$", "c,u,a,$X$\n@default@,,," + utf8 + "\n", "users.csv"},
+             {"$X$", utf16Table, "users.csv"}}) {
+        put(value, tableText);
+        // The image's folder has Japanese letters, which this code page spells otherwise.
+        const Process wizard = image.StartWizard(kScenario);
+        const DialogDriver box = WaitForMessageBox();
+        CHECK_MESSAGE((Contains(box.Message(), "(ANSI), without a byte-order mark. '") &&
+                       box.Message().ends_with("KITWRT\\..\\" + file + "'")),
+                      box.Message());
+        box.PressAndClose(IDOK);
+        CHECK(wizard.WaitForExit() == 1003);
+        CHECK(Calls().empty());
+    }
+    for (const auto& [value, tableText] : std::initializer_list<std::pair<std::string, std::string>>{
+             {ansi, "c,u,a,$X$\n@default@,,,x\n"}, {"$X$", "c,u,a,$X$\n@default@,,," + ansi + "\n"}}) {
+        put(value, tableText);
+        CHECK(Finish(image.StartWizard()) == 0);
+        CHECK(ReadProfileValue("C:\\input.ini", "PassThrough", "Name") == ansi);
+    }
 }
 
 TEST_CASE("a missing file of the image, and Windows 7, are refused with their messages") {
