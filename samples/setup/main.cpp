@@ -12,6 +12,8 @@
 //   /release             tells the engine not to watch its process any longer
 //   /waitfile FILE       waits until the file exists
 //   /waitevent NAME      waits until the named event is set
+//   /waitclosed          waits until the window that it reports to is gone, as a program that takes over from the
+//                        wizard may wait for the wizard to close
 //   /sleep MILLISECONDS
 //   /report FLAGS CODE   reports its end, with hexadecimal flags and a decimal code, and goes on
 //   /exit                ends at once, without a report
@@ -144,6 +146,7 @@ private:
         {"release", 0, [this](Values) { return Tell(WM_KW_RELEASEWAIT); }},
         {"waitfile", 1, [this](Values v) { return WaitUntil([&] { return PathExists(v[0]); }); }},
         {"waitevent", 1, [this](Values v) { return WaitForEvent(v[0]); }},
+        {"waitclosed", 0, [this](Values) { return WaitUntil([&] { return !IsWindow(engine_.Handle()); }); }},
         {"sleep", 1, [this](Values v) { return Pause(ToInt(v[0])); }},
         {"report", 2, [this](Values v) { return Report(ParseHex(v[0]), ToInt(v[1])); }},
         {"exit", 0, [](Values) -> bool { ExitProcess(0); }},

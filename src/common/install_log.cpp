@@ -175,6 +175,12 @@ void CInstallLog::WriteLogItemComplete(const LoggedItem& item) const {
     WriteLine();
 }
 
+void CInstallLog::WriteLogItemStarted(const LoggedItem& item) const {
+    WriteLine(Substitute(GetResString(IDS_LOG_KEY_STARTEDALONE), NameOfItem(item)));
+    WriteLine(GetResString(IDS_LOG_KEY_LANG) + "=" + GetLanguageDisplayName(item.language), 1);
+    WriteLine();
+}
+
 // A failed after-reboot action is named whatever the debug switch says, since the failure may end the run and nothing
 // else tells which command it was.
 void CInstallLog::WriteLogInstallFailed(const LoggedItem& item) const {

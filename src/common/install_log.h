@@ -69,6 +69,8 @@ public:
     void WriteLogSummaryDropped(const std::string& summaryPath, DWORD error) const;
 
     void WriteLogItemComplete(const LoggedItem& item) const;
+    /// The item's program was started, and what it installs is no longer the run's to tell.
+    void WriteLogItemStarted(const LoggedItem& item) const;
     void WriteLogInstallFailed(const LoggedItem& item) const;
     /// A program that was not bound to report, such as an after-reboot action, has ended with this code.
     void WriteLogProgramEnded(const LoggedItem& item, int exitCode) const;

@@ -11,6 +11,8 @@ enum class BuildResult {
     PathTooLong = 40,
     /// A path of the package would be too long for the runner's work folder.
     Unpackable = 41,
+    /// A path of the package would be too long below the destination.
+    DestinationTooDeep = 42,
     InfoFileError = 102,
 };
 

@@ -1,5 +1,7 @@
 #include "packbuilder/destination.h"
 
+#include <algorithm>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "package/package_info.h"
@@ -7,6 +9,12 @@
 
 namespace kw {
 namespace {
+
+constexpr char kStagingFolder[] = "InstPack";
+
+size_t RoomLeft(size_t limit, size_t taken) {
+    return taken < limit ? limit - taken : 0;
+}
 
 bool IsUsableLocation(const std::string& path) {
     if (!IsAbsolutePath(path)) return false;
@@ -25,9 +33,21 @@ BuildResult CreateFolderPath(const std::string& folder) {
 
 Destination::Destination(const std::string& path)
     : folder(WithBackslash(path)),
-      staging(folder + "InstPack"),
+      staging(folder + kStagingFolder),
       infoFile(folder + kPackageInfoFile),
       archive(folder + kPackageArchiveFile) {}
+
+size_t Destination::LongestFolderFor(const ContentSurvey& content) {
+    // Each path of the package comes below "FOLDER\InstPack\".
+    const size_t staging = PathLength("\\" + std::string(kStagingFolder) + "\\");
+    const size_t file = std::max(content.longestFile, PathLength(kPackageScenarioFile));
+    return std::min(RoomLeft(kLongestFilePath, staging + file),
+                    RoomLeft(kLongestFolderPath, staging + content.longestFolder));
+}
+
+size_t Destination::FolderLength() const {
+    return PathLength(WithoutBackslash(folder));
+}
 
 void Destination::RemovePackage() const {
     RemoveTree(staging);

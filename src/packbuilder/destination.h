@@ -3,6 +3,7 @@
 #include <string>
 
 #include "packbuilder/build_result.h"
+#include "packbuilder/package_content.h"
 
 namespace kw {
 
@@ -13,6 +14,12 @@ namespace kw {
 /// The folder that a package is built in, and the three things that a build puts there.
 struct Destination {
     explicit Destination(const std::string& path);
+
+    /// The most characters that the folder's path, without its trailing backslash, may have for this content to be
+    /// copied into the staging folder, beside the scenario.
+    static size_t LongestFolderFor(const ContentSurvey& content);
+    /// The folder's path, without its trailing backslash, as `LongestFolderFor` counts it.
+    size_t FolderLength() const;
 
     /// Removes all three. Whatever somebody else has put there meanwhile stays.
     void RemovePackage() const;

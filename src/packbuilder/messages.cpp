@@ -50,6 +50,11 @@ std::string UnpackableMessage(const UnpackableEntry& entry) {
     return Substitute(Substitute(LoadOwnString(textId), std::to_string(longest)), BreakAfterBackslashes(entry.source));
 }
 
+std::string DestinationTooDeepMessage(const std::string& folder, size_t longest) {
+    return Substitute(Substitute(LoadOwnString(IDS_DESTINATION_TOO_DEEP), std::to_string(longest)),
+                      BreakAfterBackslashes(folder));
+}
+
 UINT MessageFor(BuildResult result) {
     switch (result) {
         case BuildResult::Cancelled: return IDS_BUILD_CANCELLED;

@@ -19,5 +19,7 @@ UINT MessageFor(ImageCheckResult result);
 UINT MessageFor(BuildResult result);
 /// Names the file or folder of the image that would make the package fail on every PC, and the limit it is over.
 std::string UnpackableMessage(const UnpackableEntry& entry);
+/// Names the destination folder that is too deep for the package, and the length that it may have.
+std::string DestinationTooDeepMessage(const std::string& folder, size_t longest);
 
 }  // namespace kw

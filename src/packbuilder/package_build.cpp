@@ -38,9 +38,16 @@ void PackageBuild::Run() const {
         RunArchiveJob();
     } else {
         destination_.RemovePackage();
-        ShowPackageMessage(owner_, outcome.unpackable ? UnpackableMessage(*outcome.unpackable)
-                                                      : LoadOwnString(MessageFor(outcome.result)));
+        ShowPackageMessage(owner_, FailureMessage(outcome));
     }
+}
+
+std::string PackageBuild::FailureMessage(const StageOutcome& outcome) const {
+    if (outcome.unpackable) return UnpackableMessage(*outcome.unpackable);
+    if (outcome.result == BuildResult::DestinationTooDeep) {
+        return DestinationTooDeepMessage(WithoutBackslash(destination_.folder), outcome.longestDestination);
+    }
+    return LoadOwnString(MessageFor(outcome.result));
 }
 
 // The copy would find its own output and copy that too.
@@ -63,10 +70,18 @@ PackageBuild::StageOutcome PackageBuild::RunCopyJob() const {
     StageOutcome outcome;
     ProgressDialog progress(IDD_PROGRESS, IDC_PROGRESS_STATUS, owner_);
     progress.Run([&](JobState& job) {
-        // The whole content is looked at before a byte is copied, so that the longest path can be named at once.
-        outcome.unpackable = FindUnpackablePath(*content_, job);
-        outcome.result =
-            outcome.unpackable ? BuildResult::Unpackable : CopyContent(*content_, destination_.staging, job);
+        // The whole content is looked at before a byte is copied, so that what would fail is told at once: a path
+        // that no PC could unpack, or a destination below which the longest path would not fit.
+        const ContentSurvey survey = SurveyContent(*content_, job);
+        outcome.unpackable = survey.unpackable;
+        outcome.longestDestination = Destination::LongestFolderFor(survey);
+        if (outcome.unpackable) {
+            outcome.result = BuildResult::Unpackable;
+        } else if (destination_.FolderLength() > outcome.longestDestination) {
+            outcome.result = BuildResult::DestinationTooDeep;
+        } else {
+            outcome.result = CopyContent(*content_, destination_.staging, job);
+        }
     });
     if (progress.WasCancelled()) return {BuildResult::Cancelled};
     return outcome;

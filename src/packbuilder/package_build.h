@@ -27,11 +27,14 @@ public:
 
 private:
     bool DestinationLiesInContent() const;
-    /// How the staging ended, and what a PC could not unpack.
+    /// How the staging ended, what a PC could not unpack, and how long a destination the content allows.
     struct StageOutcome {
         BuildResult result = BuildResult::FileError;
         std::optional<UnpackableEntry> unpackable;
+        size_t longestDestination = 0;
     };
+
+    std::string FailureMessage(const StageOutcome& outcome) const;
 
     StageOutcome Stage() const;
     StageOutcome RunCopyJob() const;

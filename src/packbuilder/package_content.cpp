@@ -1,5 +1,7 @@
 #include "packbuilder/package_content.h"
 
+#include <algorithm>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -9,9 +11,6 @@ namespace {
 
 constexpr char kWizardFolder[] = "kitwrt";
 
-constexpr size_t kLongestFilePath = MAX_PATH - 1;
-/// Windows leaves room in every folder for an 8.3 name.
-constexpr size_t kLongestFolderPath = kLongestFilePath - 12;
 static_assert(kLongestFolderPath - kLongestPackedFolderPath == kLongestFilePath - kLongestPackedFilePath);
 
 std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
@@ -29,22 +28,25 @@ std::vector<ContentItem> ProductContent(const PackInstallEntry& entry) {
     return disks;
 }
 
-struct Unpackable {
-    UnpackableEntry entry;
-    size_t packedLength = 0;
+struct Survey {
+    ContentSurvey found;
+    size_t longestUnpackable = 0;
 };
 
-void FindUnpackable(const std::string& source, const std::string& packed, bool isFolder,
-                    std::optional<Unpackable>& longest, JobState& job) {
+void SurveyEntry(const std::string& source, const std::string& packed, bool isFolder, Survey& survey, JobState& job) {
     // The runner runs on the NT family alone, so it is characters that count, whatever this system counts.
     const size_t packedLength = NtPathLength(packed);
-    if (!UnpacksOnClients(packedLength, isFolder) && (!longest || packedLength > longest->packedLength)) {
-        longest = Unpackable{{source, isFolder}, packedLength};
+    if (!UnpacksOnClients(packedLength, isFolder) &&
+        (!survey.found.unpackable || packedLength > survey.longestUnpackable)) {
+        survey.found.unpackable = UnpackableEntry{source, isFolder};
+        survey.longestUnpackable = packedLength;
     }
+    size_t& longest = isFolder ? survey.found.longestFolder : survey.found.longestFile;
+    longest = std::max(longest, PathLength(packed));
     if (!isFolder || job.IsCancelled()) return;
     job.SetStatus(source);
     for (const FolderEntry& entry : ListFolder(source).value_or(std::vector<FolderEntry>())) {
-        FindUnpackable(JoinPath(source, entry.name), JoinPath(packed, entry.name), entry.IsFolder(), longest, job);
+        SurveyEntry(JoinPath(source, entry.name), JoinPath(packed, entry.name), entry.IsFolder(), survey, job);
     }
 }
 
@@ -75,11 +77,15 @@ bool UnpacksOnClients(size_t packedLength, bool isFolder) {
     return kWorkFolderLength + packedLength <= (isFolder ? kLongestFolderPath : kLongestFilePath);
 }
 
+ContentSurvey SurveyContent(std::span<const ContentItem> items, JobState& job) {
+    Survey survey;
+    for (const ContentItem& item : items) SurveyEntry(item.source, item.destination, item.isFolder, survey, job);
+    if (job.IsCancelled()) survey.found.unpackable.reset();
+    return survey.found;
+}
+
 std::optional<UnpackableEntry> FindUnpackablePath(std::span<const ContentItem> items, JobState& job) {
-    std::optional<Unpackable> longest;
-    for (const ContentItem& item : items) FindUnpackable(item.source, item.destination, item.isFolder, longest, job);
-    if (!longest || job.IsCancelled()) return {};
-    return longest->entry;
+    return SurveyContent(items, job).unpackable;
 }
 
 std::optional<std::vector<ContentItem>> CollectPackageContent(const PackInstallEntry& entry,

@@ -15,6 +15,11 @@
 
 namespace kw {
 
+/// The longest paths of a file and of a folder that the copy makes. Windows leaves room in every folder for an 8.3
+/// name.
+inline constexpr size_t kLongestFilePath = MAX_PATH - 1;
+inline constexpr size_t kLongestFolderPath = kLongestFilePath - 12;
+
 /// The temporary folder that every PC is taken to have: that of Windows XP, "C:\Documents and Settings\", a user name
 /// of 20 characters, the longest that Windows allows, and "\Local Settings\Temp\".
 inline constexpr size_t kClientTempFolderLength = 67;
@@ -44,8 +49,17 @@ struct UnpackableEntry {
     bool isFolder = false;
 };
 
-/// The entry that `UnpacksOnClients` refuses, the longest of them if there are several. Says where it looks; nothing
-/// once the job is cancelled.
+/// What the whole content holds, as the copy and the runner will meet it.
+struct ContentSurvey {
+    /// The entry that `UnpacksOnClients` refuses, the longest of them if there are several.
+    std::optional<UnpackableEntry> unpackable;
+    /// The longest paths in the package of a file and of a folder, as this system counts them, for the copy.
+    size_t longestFile = 0;
+    size_t longestFolder = 0;
+};
+
+/// Says where it looks. Finds nothing unpackable once the job is cancelled.
+ContentSurvey SurveyContent(std::span<const ContentItem> items, JobState& job);
 std::optional<UnpackableEntry> FindUnpackablePath(std::span<const ContentItem> items, JobState& job);
 
 /// Stops at the first failure, and before the next file once the job is cancelled.

@@ -153,6 +153,42 @@ TEST_CASE("a destination must be absolute, on a drive that exists, and short eno
     CHECK(CreateFolderPath(PathOfLength(home + "a\\b\\", 246)) == BuildResult::Done);
 }
 
+TEST_CASE("a destination leaves room below its staging folder for the longest file, folder and the scenario") {
+    const struct {
+        size_t longestFile, longestFolder, longestDestination;
+    } cases[] = {
+        // "C:\" and 63 letters, "\InstPack\" and 183 characters make 259.
+        {183, 0, 66},
+        {183, 171, 66},
+        {100, 171, 66},
+        {100, 172, 65},
+        {100, 20, 149},
+        // Room for "Scenario.ini" and no more.
+        {0, 0, 237},
+        {300, 0, 0},
+    };
+    for (const auto& [longestFile, longestFolder, longestDestination] : cases) {
+        CAPTURE(longestFile);
+        CAPTURE(longestFolder);
+        CHECK(Destination::LongestFolderFor({.longestFile = longestFile, .longestFolder = longestFolder}) ==
+              longestDestination);
+    }
+    CHECK(Destination("C:\\" + std::string(63, 'd')).FolderLength() == 66);
+    CHECK(Destination("C:\\" + std::string(63, 'd') + "\\").FolderLength() == 66);
+}
+
+TEST_CASE("the survey finds the longest file and folder of the content, by their paths in the package") {
+    const std::string image = NewFolder() + "image";
+    PutFile(JoinPath(image, std::string(20, 'f') + "\\" + std::string(30, 'a')), "");
+    REQUIRE(CreateFolders(JoinPath(image, std::string(40, 'g'))));
+    const ContentItem items[] = {{image, "Softwares\\image", true}, {image + "\\..\\x", "QZSetup.exe", false}};
+    JobState job;
+    const ContentSurvey survey = SurveyContent(items, job);
+    CHECK(survey.longestFile == 15 + 1 + 20 + 1 + 30);
+    CHECK(survey.longestFolder == 15 + 1 + 40);
+    CHECK_FALSE(survey.unpackable);
+}
+
 TEST_CASE("cleaning a destination enters no link and spares the files of others") {
     const std::string outside = PutFile(NewFolder() + "keep\\file", "");
     const Destination destination(NewFolder());

@@ -46,8 +46,9 @@ bool CComponentInstaller::BeginItem(InstallItem* item, int passNumber) {
     description_->ResolveItem(*item);
     const std::string command = item->resolved.setup + " " + item->resolved.interactive;
     OpenInstallLog().WriteLogSetupCommand(item->resolved.componentName, command);
-    // Also a component that is installed alone and then ends the run: the log tells it installed only once it is.
-    SetSetupCommand(command, Completion::Reported);
+    // A component that is installed alone takes over from the wizard, which ends its run once the component has
+    // started. Such a program may wait for the wizard to close, and a wizard that waited for it would never close.
+    SetSetupCommand(command, pass == Pass::OneInstall ? Completion::NotAwaited : Completion::Reported);
     return true;
 }
 
@@ -71,17 +72,18 @@ void CComponentInstaller::OnItemDone(InstallItem& item, int passNumber, ReportFl
     }
 
     const auto pass = static_cast<Pass>(passNumber);
+    if (pass == Pass::OneInstall) {
+        // Whether it installs is its own to tell.
+        OpenInstallLog().WriteLogItemStarted(ToLoggedItem(item));
+        context.SetOneInstallRun();
+        return EndAllPasses();
+    }
     if (pass == Pass::DriverInstaller) {
         MarkDriversInstalled();
     } else {
         OpenInstallLog().WriteLogItemComplete(ToLoggedItem(item));
     }
-    if (pass == Pass::OneInstall) {
-        context.SetOneInstallRun();
-        EndAllPasses();
-    } else {
-        context.SetRunCount(context.GetRunCount() + 1);
-    }
+    context.SetRunCount(context.GetRunCount() + 1);
 }
 
 void CComponentInstaller::OnRunComplete() {

@@ -12,7 +12,7 @@ public:
     CComponentInstaller();
 
     /// The description must outlive the run. At its end the owner gets WM_KW_COMPONENTPAGE or WM_KW_STEPDONE, but the
-    /// wizard just closes after a `OneInstall` component that leaves nothing to tell.
+    /// wizard writes its records and closes once a `OneInstall` component has started, unless there is more to tell.
     void Start(HWND owner, const CSetupDescription& description);
 
 private:

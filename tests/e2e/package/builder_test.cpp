@@ -192,6 +192,25 @@ TEST_CASE_FIXTURE(Workshop, "an image with a path that no PC could unpack is ref
     Answer(kBuilt);
 }
 
+TEST_CASE_FIXTURE(Workshop, "a destination too deep for the longest path is refused, by the length it may have") {
+    // As long as a PC can unpack: "Softwares\VELTISDSK\image\" + 100 + "\" + 56 characters in the package.
+    PutFile(home + "image\\" + std::string(100, 'f') + "\\" + std::string(56, 'a'), "");
+    const Builder builder(tools);
+    // "C:\" and 63 letters leave room below "\InstPack\" for 183 characters.
+    for (const size_t letters : {70, 64}) {
+        CAPTURE(letters);
+        const std::string folder = "C:\\" + std::string(letters, 'd');
+        builder.Execute(setup, folder + "\\");
+        const DialogDriver refusal = WaitForMessageBox("66文字以内");
+        if (letters == 70) refusal.Screenshot("builder-destination-too-deep");
+        CHECK(EndsWith(ReplaceAll(refusal.Message(), "\n", ""), "。" + folder));
+        refusal.PressAndClose(IDOK);
+        CHECK(NamesIn(folder) == Strings{});
+    }
+    builder.Execute(setup, "C:\\" + std::string(63, 'd'));
+    Answer(kBuilt);
+}
+
 TEST_CASE_FIXTURE(Workshop, "a build that fails leaves the destination empty") {
     const Builder builder(tools);
     builder.GiveAccount("admin", "secret", "secret");

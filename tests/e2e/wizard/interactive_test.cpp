@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "base/file.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -236,17 +238,22 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
         page.PressAndClose(IDC_NEXT);
         return wizard;
     };
-    EditDescription(image, "postscript /record", "postscript /record C:\\started /waitfile C:\\go /record");
-    const Process alone = installWithPostScript();
-    REQUIRE(WaitUntil([] { return PathExists("C:\\started"); }));
-    // The wizard waits for the component, and tells it installed only once it is.
-    CHECK_FALSE(Contains(LogText(), "'PostScript driver'"));
+    const auto postScriptRuns = [] { return std::ranges::count(Installed(), "postscript"); };
+    const std::string started =
+        "'PostScript driver' was started and goes on by itself.|    Language=English||The installation is complete.|";
+    EditDescription(image, "postscript /record", "postscript /waitfile C:\\go /record");
+    // The component takes over once it has started, and the log does not tell it installed.
+    CHECK(installWithPostScript().WaitForExit() == 0);
+    CHECK(Installed() == Strings{"viewer-0409", "drivers"});
+    CHECK_MESSAGE(LogText().ends_with(started), LogText());
     PutFile("C:\\go", "");
-    CHECK(alone.WaitForExit() == 0);
-    CHECK(Installed() == Strings{"viewer-0409", "drivers", "postscript"});
-    CHECK_MESSAGE(
-        LogText().ends_with("'PostScript driver' was installed.|    Language=English||The installation is complete.|"),
-        LogText());
+    CHECK(WaitUntil([&] { return postScriptRuns() == 1; }));
+
+    // One that waits for the wizard to close does not hold it open, also when it was told where to report.
+    EditDescription(image, "/waitfile C:\\go", "%INSTMSGPARAM% /waitclosed");
+    CHECK(installWithPostScript().WaitForExit() == 0);
+    CHECK_MESSAGE(LogText().ends_with(started), LogText());
+    CHECK(WaitUntil([&] { return postScriptRuns() == 2; }));
 
     EditDescription(image, "viewer-%LANGUAGE_ID%", "viewer /report 10000 0");
     const Process needsReboot = installWithPostScript();
