@@ -88,6 +88,7 @@ ProxyHTTPVer=1.0
 Timeout=5
 Retry=6
 PortNumber=iu
+NameAsMade=ON
 Done=TRUE
 [Uninstall.Old]
 ComponentName=旧

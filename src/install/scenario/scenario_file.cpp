@@ -78,7 +78,10 @@ bool CScenarioFile::AppendInstall(const std::string& section) {
 
 bool CScenarioFile::AppendPort(const std::string& section) {
     PortEntry port{section, IsDone(section)};
-    if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port)) return false;
+    if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port) ||
+        !ReadRecord(section, kPortCopyKeys, port)) {
+        return false;
+    }
     // The protocol may come from the user table; the record keeps it as written.
     const auto settings = SettingKeysOf(ExpandForSection(port.printProtocol, section));
     if (!ReadRecord(section, settings, port)) return false;
