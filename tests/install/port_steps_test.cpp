@@ -227,6 +227,37 @@ TEST_CASE("a port reaches the driver installer under the name that it was made w
     });
 }
 
+TEST_CASE("a share's port is made only for a share's address, on every system") {
+    OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
+        StartRun();
+        const struct {
+            std::string address;
+            std::string name;
+        } cases[] = {
+            // The blanks around a value are no part of it.
+            {"  \\\\server\\表  ", "\\\\server\\表"},
+            {"server\\lp", ""},
+            {".", ""},
+            {"\\\\server\\a,b", ""},
+        };
+        for (const auto& [address, name] : cases) {
+            CAPTURE(address);
+            ScenarioRecords& records = Load("[Port.Share]\nPrintProtocol=UNC\nPortAddress=" + address + "\n");
+            GetErrorRecord().ClearErrorMessage();
+            FailureAnswers answers;
+            const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+            CHECK(records.ports[0].portName == name);
+            // Windows 9x has no port for a share.
+            CHECK(result.made == (name.empty() || version == "win98" ? Strings{} : Strings{name}));
+            if (name.empty()) {
+                CHECK(result.leftOut == Strings{Trim(address)});
+                CHECK(PendingError() == "The port could not be created. '" + Trim(address) + "' 27#87");
+            }
+            CHECK(answers.asked == (name.empty() ? 1 : 0));
+        }
+    });
+}
+
 TEST_CASE("a port that fails is done, has no name and is left out") {
     WithMakerMonitor([](const PortMonitor& maker) {
         maker.FailWith(4711);
