@@ -227,6 +227,31 @@ TEST_CASE("a scenario that cannot be used is refused") {
     CHECK(file.Records().ports.empty());
 }
 
+TEST_CASE("a PassThrough key or value that the input file cannot hold is refused, and named") {
+    StartRun();
+    const std::string longest(32'766, 'k');
+    const struct {
+        std::string key;
+        size_t valueLength;
+        std::string refused;
+    } cases[] = {
+        {longest, 32'766, ""},
+        {longest + "k", 1, std::string(64, 'k') + "..."},
+        {std::string(33'000, 'k'), 1, std::string(64, 'k') + "..."},
+        {"Long", 32'767, "Long"},
+    };
+    for (const auto& [key, valueLength, refused] : cases) {
+        CAPTURE(key.size());
+        CAPTURE(valueLength);
+        const CScenarioFile file(
+            NewScenario("[PassThrough]\nA=1\n" + key + "=" + std::string(valueLength, 'v') + "\n"));
+        CHECK(file.IsLoadFailed() == !refused.empty());
+        const auto& named = file.GetRefusedValue();
+        CHECK((named ? named->section + " " + named->key : "") == (refused.empty() ? "" : "PassThrough " + refused));
+        if (refused.empty()) CHECK(WriteScenarioInputFile(file.Records()));
+    }
+}
+
 TEST_CASE("loading the scenario fills the install list and the run context") {
     StartRun();
     CHECK(GetScenario().Records().installs.empty());
