@@ -204,7 +204,7 @@ std::string WrittenFile::Describe(const std::string& path) const {
     return refusedValue ? path + "' '" + refusedValue->section + "' '" + refusedValue->key : path;
 }
 
-bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
+WrittenFile WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
     const std::string sections = std::to_string(CountCopySections(records));
     file.Write(kCopyStartSection, kCopySectionsKey, sections);
@@ -234,7 +234,7 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     WritePassThroughSection(file, records, /*expanded=*/false);
     // Last, so that it is missing from a copy that was cut short.
     file.Write(kCopyEndSection, kCopySectionsKey, sections);
-    return file.Finish().complete;
+    return file.Finish();
 }
 
 WrittenFile WriteScenarioInputFile(const ScenarioRecords& records) {

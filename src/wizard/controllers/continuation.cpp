@@ -46,7 +46,16 @@ bool HasStoredAccount() {
 bool RegisterContinuation() {
     const ScenarioRecords& records = GetScenario().Records();
     const std::string copy = GetAppContext().GetTempFolder() + "_Scenario.ini";
-    if (!WriteScenario(records, copy)) return false;
+    if (const WrittenFile written = WriteScenario(records, copy); !written) {
+        // Such a value would stop the run again after a restart, and is named as where the driver installer's input
+        // file cannot hold one.
+        if (written.refusedValue) {
+            GetErrorRecord().SetError(Error::FileLoad, written.Describe(copy));
+        } else {
+            GetErrorRecord().SetError(Error::Reboot);
+        }
+        return false;
+    }
     // An earlier run of this image that failed has it removed at the next boot, which would leave the continuation
     // with nothing to start.
     if (KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder())) && WriteContinuationMark(copy) &&
@@ -54,6 +63,7 @@ bool RegisterContinuation() {
         return true;
     }
     RemoveContinuation();
+    GetErrorRecord().SetError(Error::Reboot);
     return false;
 }
 

@@ -10,7 +10,7 @@ namespace kw {
 
 /// Saves the scenario with its done flags and has the launcher started with it at the next logon, under the
 /// scenario's alternate account if it has one, and keeps the image from being deleted at the reboot. When any part
-/// fails, nothing stays registered.
+/// fails, nothing stays registered, and the error record says why.
 [[nodiscard]] bool RegisterContinuation();
 
 /// Takes back all that `RegisterContinuation` put into the registry.

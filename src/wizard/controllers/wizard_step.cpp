@@ -146,7 +146,6 @@ void CWizardStep::FinishInstall() {
     GetMainFrame().Enable();
     if (context.GetExitCode() == ExitCode::RebootRequired) {
         if (RegisterContinuation()) return RebootToContinue();
-        GetErrorRecord().SetError(Error::Reboot);
         context.SetExitCode(ExitCode::Failed);
         context.SetWarningFlag();
     }

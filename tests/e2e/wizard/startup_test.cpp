@@ -85,7 +85,10 @@ TEST_CASE("a scenario that cannot be used is refused with its message") {
     for (const auto& [scenario, message] : std::initializer_list<std::pair<std::string, std::string>>{
              {App("A") + "[Install.B]\nComponentName=B\n", "setup file. 'Install.B' 'ComponentKind'"},
              {"UserTableCSV=missing.csv\n" + App("A"), "could not be opened"},
-             {"UserTableCSV=..\\other.csv\n" + App("A"), "no valid row"}}) {
+             {"UserTableCSV=..\\other.csv\n" + App("A"), "no valid row"},
+             // A key that no input file can hold, and that the system cannot look up, is named by its beginning.
+             {"[PassThrough]\n" + std::string(33'000, 'k') + "=1\n" + App("A"),
+              "'PassThrough' '" + std::string(64, 'k') + "...'"}}) {
         image.PutScenario(scenario);
         CheckRefusal(image, kScenario, message);
     }
