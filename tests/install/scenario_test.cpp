@@ -272,12 +272,17 @@ TEST_CASE("loading the scenario fills the install list and the run context") {
     CHECK(context.GetErrorOccuredMessage());
     CHECK_FALSE(context.IsAnotherAuthority());
 
-    GetScenario(NewScenario("[Generic]\nFileVersion=1\nAnotherAuthority=on\nDomain=not scrambled\nUsername=" +
-                            Scrambled("管理者") + "\nPassword=" + Scrambled("secret")));
-    CHECK(GetScenario().Records().installs.empty());
-    CHECK(context.IsAnotherAuthority());
-    const Credentials& account = context.GetAuthority();
-    CHECK(Strings{account.domain, account.user, account.password} == Strings{"", "管理者", "secret"});
+    const auto accountOf = [&](const std::string& domain) {
+        GetScenario(NewScenario("[Generic]\nFileVersion=1\nAnotherAuthority=on\nDomain=" + domain +
+                                "\nUsername=" + Scrambled("管理者") + "\nPassword=" + Scrambled("secret")));
+        CHECK(GetScenario().Records().installs.empty());
+        CHECK(context.IsAnotherAuthority());
+        const Credentials& account = context.GetAuthority();
+        return Strings{account.domain, account.user, account.password};
+    };
+    CHECK(accountOf(Scrambled("表")) == Strings{"表", "管理者", "secret"});
+    // A logon with the rest would only count towards the account's lockout.
+    CHECK(accountOf("not scrambled") == Strings{"", "", ""});
 }
 
 TEST_CASE("the input file of a scenario has one expanded section for each target system") {

@@ -95,13 +95,19 @@ void NoteAnsweredNo(TextId question) {
 
 Relaunch RelaunchAs(Credentials account) {
     const CAppContext& context = GetAppContext();
-    if (account.domain.empty()) account.domain = context.GetMachineName();
-    const std::string command =
-        Quote(ProgramPath()) + " -file " + QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
-        QuoteArgument(context.GetRunUserName()) + (context.GetRunFlags().continued ? " -continue" : "");
-    if (RunAsUser(account, command)) return Relaunch::Started;
-    if (!AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC)) {
-        NoteAnsweredNo(IDS_INFO_ERR_EXEC);
+    // Also an account that could not be unscrambled has none: the user is asked as when none is given.
+    const bool hasUser = !account.user.empty();
+    if (hasUser) {
+        if (account.domain.empty()) account.domain = context.GetMachineName();
+        const std::string command = Quote(ProgramPath()) + " -file " +
+                                    QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
+                                    QuoteArgument(context.GetRunUserName()) +
+                                    (context.GetRunFlags().continued ? " -continue" : "");
+        if (RunAsUser(account, command)) return Relaunch::Started;
+    }
+    const TextId question = hasUser ? IDS_INFO_ERR_EXEC : IDS_INFO_NOUSER;
+    if (!AskAppQuestion(context.GetMainWindow(), question)) {
+        NoteAnsweredNo(question);
         return Relaunch::Declined;
     }
     GetAppContext().SetKeepsCurrentAccount();

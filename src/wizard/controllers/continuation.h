@@ -20,7 +20,7 @@ void RemoveContinuation();
 /// which Windows removes from RunOnce as it starts it. False when it cannot be registered, or was taken back meanwhile.
 [[nodiscard]] bool RegisterContinuationAgain(const std::string& scenarioCopy);
 
-/// The alternate account that was stored for a continued run. What cannot be unscrambled is empty.
+/// The alternate account that was stored for a continued run. One that cannot be unscrambled has no user.
 std::optional<Credentials> ReadStoredAccount();
 
 /// Keeps for the log that the user answered No to the question.
@@ -28,8 +28,8 @@ void NoteAnsweredNo(TextId question);
 
 enum class Relaunch { Started, GoOnAsCurrentUser, Declined };
 
-/// Starts the same scenario run under the account. When that fails, asks whether to go on without it; a Yes is kept
-/// in the run context, so that the question is not asked again.
+/// Starts the same scenario run under the account. When that fails, or the account has no user to try, asks whether
+/// to go on without it; a Yes is kept in the run context, so that the question is not asked again.
 [[nodiscard]] Relaunch RelaunchAs(Credentials account);
 
 }  // namespace kw

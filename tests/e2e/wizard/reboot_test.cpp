@@ -227,6 +227,17 @@ TEST_CASE("a continued run asks once whether to go on without the stored account
     WaitForMessageBox("could not be started as").PressAndClose(IDYES);
     FinishContinuation();
     CHECK(ReadRecordedLogons().count == logons + 1);
+
+    // A stored account that cannot be unscrambled is tried by no logon, and asked about as one without a user.
+    const Image unreadable;
+    RunUpToReboot(unreadable);
+    AuthorityRecord stored = ReadAuthority();
+    stored.password = "1%damaged";
+    REQUIRE(WriteAuthority(stored));
+    const Process continued = StartContinuation(unreadable);
+    WaitForMessageBox("does not name a user").PressAndClose(IDYES);
+    FinishContinuation();
+    CHECK(ReadRecordedLogons().count == logons + 1);
 }
 
 TEST_CASE("a continued run that another start went on with while it asked about the account leaves the run alone") {
