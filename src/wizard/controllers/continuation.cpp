@@ -95,7 +95,8 @@ void NoteAnsweredNo(TextId question) {
 
 Relaunch RelaunchAs(Credentials account) {
     const CAppContext& context = GetAppContext();
-    // Also an account that could not be unscrambled has none: the user is asked as when none is given.
+    // An account that could not be unscrambled has no user either. A logon without one would only fail, or count
+    // towards the lockout of an account, and the user is asked as when the scenario names none.
     const bool hasUser = !account.user.empty();
     if (hasUser) {
         if (account.domain.empty()) account.domain = context.GetMachineName();
