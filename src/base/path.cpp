@@ -91,6 +91,13 @@ bool HasDriveOrShare(std::string_view path) {
     return HasDrive(path) || path.starts_with("\\\\");
 }
 
+bool IsSharePath(std::string_view path) {
+    if (!path.starts_with("\\\\") || Contains(path, ",")) return false;
+    const std::vector<std::string> names = SplitExactly(ReplaceAll(path.substr(2), "/", "\\"), '\\');
+    return names.size() == 2 && !Trim(names[0]).empty() && !Trim(names[1]).empty() && names[0] != "." &&
+           names[0] != "?";
+}
+
 bool IsAbsolutePath(std::string_view path) {
     return path.starts_with("\\\\") || (HasDrive(path) && FindAnyOf(path, kSeparators) == 2);
 }

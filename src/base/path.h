@@ -35,6 +35,9 @@ std::string Unquote(std::string_view text);
 
 /// True for "C:..." and for a path that begins with two backslashes.
 bool HasDriveOrShare(std::string_view path);
+/// True for "\\server\share": a server and a share name, neither of them blank, and no comma, which neither kind of
+/// name can hold. "." and "?" are no servers: they begin the names of devices and of long paths.
+bool IsSharePath(std::string_view path);
 /// True when the path depends on no current folder or drive: "C:\..." or "\\server\...".
 bool IsAbsolutePath(std::string_view path);
 /// True when the path, once "." and ".." are resolved, is the root of a drive or share.

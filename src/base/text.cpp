@@ -145,6 +145,11 @@ std::string Trim(std::string_view text) {
     return TrimLeft(TrimRight(text));
 }
 
+bool IsBlankText(std::string_view text) {
+    // Found in wide characters, since a double-byte blank is spelt differently in each code page that has one.
+    return ToWide(text).find_first_not_of(L" \t\r\n\v\f\u3000") == std::wstring::npos;
+}
+
 std::string TrimLeft(std::string_view text) {
     return std::string(text.substr(std::min(text.find_first_not_of(kWhiteSpace), text.size())));
 }

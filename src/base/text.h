@@ -35,6 +35,8 @@ bool ListContainsNoCase(std::span<const std::string> list, std::string_view name
 bool IsOn(std::string_view value);
 
 std::string Trim(std::string_view text);
+/// True when the text holds nothing but what `Trim` removes and the code page's full-width blanks.
+bool IsBlankText(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 /// The longest start of `text` that has at most `bytes` bytes and ends with a whole character.

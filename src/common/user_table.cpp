@@ -56,9 +56,10 @@ void CUserTable::LoadUserTable(std::string_view text, const RunIdentity& run) {
     UserTableMatch best = UserTableMatch::None;
     std::vector<std::string> header;
     std::vector<std::string> chosen;
-    for (const std::string& line : SplitLines(text)) {
+    // Some editors end lines with a CR alone.
+    for (const std::string& line : SplitLines(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"))) {
         // Also above the header, which is the first other line: a table is often begun with a note.
-        if (line.starts_with('#') || Trim(line).empty()) continue;
+        if (line.starts_with('#') || IsBlankText(line)) continue;
         auto fields = FieldsOf(line, header.empty());
         if (!fields || fields->size() < kFewestFields) return;
         if (header.empty()) {

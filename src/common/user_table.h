@@ -1,6 +1,7 @@
 // A CSV file that gives one scenario different values on different PCs. After the header, each row names a
 // computer (or "@<OS keyword>@" or "@default@"), a user and an IP address; the further columns hold the values.
-// Lines that begin with "#" and lines of blanks are skipped wherever they stand; the first other line is the header.
+// Lines end with CR LF, LF or CR. Lines that begin with "#" and lines of blanks, also full-width ones, are skipped
+// wherever they stand; the first other line is the header.
 #pragma once
 
 #include <map>

@@ -106,7 +106,8 @@ int KWAddPort(const PortRequestBlock* request, char* portName, int unused, PortK
 int KWAddStandardTCPPort(const PortRequestBlock* request, char* portName, int unused1, int unused2);
 /// Windows NT 4.0 only. Restarts the spooler.
 int KWAddLPRPort(const PortRequestBlock* request, char* portName, int unused1, int unused2);
-/// Not on Windows 9x.
+/// Not on Windows 9x. The name, or else the address, must be a share's, "\\server\share", or the answer is 87
+/// (ERROR_INVALID_PARAMETER) at once.
 int KWAddUNCPort(const PortRequestBlock* request, char* portName);
 
 /// Removes a request that was left for a monitor. Returns the status of opening the monitor's registry key.

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/handle.h"
+#include "base/path.h"
 #include "base/registry.h"
 #include "base/system.h"
 #include "base/text.h"
@@ -153,8 +154,11 @@ PortOutcome AddLprPort(const PortRequest& request) {
 }
 
 PortOutcome AddUncPort(const PortRequest& request) {
-    const PortSnapshot before;
     const std::string& name = request.portName.empty() ? request.address : request.portName;
+    // The local monitor would take any other name for a file, and a name with a comma can serve no printer, whose
+    // list of ports is split at commas.
+    if (!IsSharePath(name)) return {ERROR_INVALID_PARAMETER};
+    const PortSnapshot before;
     if (GetOsKind() != PortOsKind::Win9x && IsUsableNewName(before, name)) CreateLocalPort(name);
     return before.Confirm(name);
 }

@@ -1,5 +1,6 @@
 #include "base/csv.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "common/command_line.h"
 #include "common/placeholders.h"
 #include "common/user_table.h"
@@ -55,7 +56,10 @@ TEST_CASE("the user table's header is its first line that is not a comment or bl
     const std::string header = "computer,user,address,$ROW$\r\n";
     for (const std::string& text :
          Strings{"# made by hand\r\n" + header + "PC1,,,chosen\r\n", "\r\n \t\r\n" + header + "PC1,,,chosen\r\n",
-                 header + "  \r\n\t\nPC1,,,chosen\n \n"}) {
+                 header + "  \r\n\t\nPC1,,,chosen\n \n",
+                 // Line ends of a CR alone, and full-width blanks.
+                 "# made by hand\r" + ReplaceAll(header, "\r\n", "\r") + "\rPC1,,,chosen\r",
+                 "　\r\n" + header + " 　\t\r\nPC1,,,chosen\r\n　　\r\n"}) {
         CAPTURE(text);
         const CUserTable table = TableOf(text);
         CHECK(table.FindUserTableMatch() == UserTableMatch::Computer);

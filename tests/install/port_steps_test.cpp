@@ -4,6 +4,7 @@
 
 #include "base/file.h"
 #include "base/path.h"
+#include "base/profile.h"
 #include "base/text.h"
 #include "common/credentials/scrambler.h"
 #include "common/environment.h"
@@ -11,6 +12,7 @@
 #include "install/bindings/port_library.h"
 #include "install/bindings/spooler.h"
 #include "install/scenario/scenario_document.h"
+#include "install/scenario/scenario_writer.h"
 #include "message_collector.h"
 #include "support/port_monitor.h"
 #include "support/run_context.h"
@@ -188,6 +190,71 @@ TEST_CASE("a share that the user table names is listed as a made port where it i
         const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, kNoFailure);
         CHECK(result.made == (version == "win98" ? Strings{} : Strings{"\\\\server\\share"}));
         CHECK(records.ports[1].portName == "LPT1:");
+    });
+}
+
+TEST_CASE("a port reaches the driver installer under the name that it was made with, also after a reboot") {
+    WithMakerMonitor([](const PortMonitor& maker) {
+        // A value of the table is taken as it stands, and these hold a placeholder and a name that are none.
+        GetAppContext().SetUserTableCsvPath(
+            PutFile(NewFolder() + "users.csv",
+                    "c,u,a,$NAME$,$SHARE$,$X$\n@default@,,,NET_%MACHINE%$X$,\\\\server\\%USERNAME%,x\n"));
+        const auto printer = [](const std::string& port) {
+            return "[PrinterObject." + port + "]\nDriverName=D\nPortSectionName=Port." + port + "\n";
+        };
+        ScenarioRecords& records = Load(Port("Maker", "TCPF", "Net", "PortName=$NAME$") +
+                                        "[Port.Share]\nPrintProtocol=UNC\nPortAddress=$SHARE$\n" +
+                                        // Done before this run, as the scenario says: its name is as written.
+                                        Port("Maker", "TCPF", "Old", "PortName=OLD_$X$\nDone=TRUE") + printer("Net") +
+                                        printer("Share") + printer("Old"));
+        const Strings made = {"NET_%MACHINE%$X$", "\\\\server\\%USERNAME%"};
+        CHECK(CPortSteps().CreateScenarioPorts(records.ports, kNoFailure).made == made);
+        CHECK(maker.Ports() == Strings{made[0]});
+
+        const auto handedOn = [](const ScenarioRecords& scenario) {
+            REQUIRE(WriteScenarioInputFile(scenario));
+            Strings names;
+            for (const char* port : {"Port.Net", "Port.Share", "Port.Old"}) {
+                names.push_back(ReadProfileValue(GetAppContext().GetInputFile(), port, "PortName").value_or("none"));
+            }
+            return names;
+        };
+        const Strings expected = {made[0], made[1], "OLD_x"};
+        CHECK(handedOn(records) == expected);
+        const std::string copy = NewFolder() + "_Scenario.ini";
+        REQUIRE(WriteScenario(records, copy));
+        CHECK(handedOn(CScenarioFile(copy).Records()) == expected);
+    });
+}
+
+TEST_CASE("a share's port is made only for a share's address, on every system") {
+    OnEachWindows({"win98", "winxp"}, [](const std::string& version) {
+        StartRun();
+        const struct {
+            std::string address;
+            std::string name;
+        } cases[] = {
+            // The blanks around a value are no part of it.
+            {"  \\\\server\\表  ", "\\\\server\\表"},
+            {"server\\lp", ""},
+            {".", ""},
+            {"\\\\server\\a,b", ""},
+        };
+        for (const auto& [address, name] : cases) {
+            CAPTURE(address);
+            ScenarioRecords& records = Load("[Port.Share]\nPrintProtocol=UNC\nPortAddress=" + address + "\n");
+            GetErrorRecord().ClearErrorMessage();
+            FailureAnswers answers;
+            const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+            CHECK(records.ports[0].portName == name);
+            // Windows 9x has no port for a share.
+            CHECK(result.made == (name.empty() || version == "win98" ? Strings{} : Strings{name}));
+            if (name.empty()) {
+                CHECK(result.leftOut == Strings{Trim(address)});
+                CHECK(PendingError() == "The port could not be created. '" + Trim(address) + "' 27#87");
+            }
+            CHECK(answers.asked == (name.empty() ? 1 : 0));
+        }
     });
 }
 

@@ -88,6 +88,7 @@ ProxyHTTPVer=1.0
 Timeout=5
 Retry=6
 PortNumber=iu
+NameAsMade=ON
 Done=TRUE
 [Uninstall.Old]
 ComponentName=旧
@@ -226,6 +227,31 @@ TEST_CASE("a scenario that cannot be used is refused") {
     CHECK(file.Records().ports.empty());
 }
 
+TEST_CASE("a PassThrough key or value that the input file cannot hold is refused, and named") {
+    StartRun();
+    const std::string longest(32'766, 'k');
+    const struct {
+        std::string key;
+        size_t valueLength;
+        std::string refused;
+    } cases[] = {
+        {longest, 32'766, ""},
+        {longest + "k", 1, std::string(64, 'k') + "..."},
+        {std::string(33'000, 'k'), 1, std::string(64, 'k') + "..."},
+        {"Long", 32'767, "Long"},
+    };
+    for (const auto& [key, valueLength, refused] : cases) {
+        CAPTURE(key.size());
+        CAPTURE(valueLength);
+        const CScenarioFile file(
+            NewScenario("[PassThrough]\nA=1\n" + key + "=" + std::string(valueLength, 'v') + "\n"));
+        CHECK(file.IsLoadFailed() == !refused.empty());
+        const auto& named = file.GetRefusedValue();
+        CHECK((named ? named->section + " " + named->key : "") == (refused.empty() ? "" : "PassThrough " + refused));
+        if (refused.empty()) CHECK(WriteScenarioInputFile(file.Records()));
+    }
+}
+
 TEST_CASE("loading the scenario fills the install list and the run context") {
     StartRun();
     CHECK(GetScenario().Records().installs.empty());
@@ -246,12 +272,17 @@ TEST_CASE("loading the scenario fills the install list and the run context") {
     CHECK(context.GetErrorOccuredMessage());
     CHECK_FALSE(context.IsAnotherAuthority());
 
-    GetScenario(NewScenario("[Generic]\nFileVersion=1\nAnotherAuthority=on\nDomain=not scrambled\nUsername=" +
-                            Scrambled("管理者") + "\nPassword=" + Scrambled("secret")));
-    CHECK(GetScenario().Records().installs.empty());
-    CHECK(context.IsAnotherAuthority());
-    const Credentials& account = context.GetAuthority();
-    CHECK(Strings{account.domain, account.user, account.password} == Strings{"", "管理者", "secret"});
+    const auto accountOf = [&](const std::string& domain) {
+        GetScenario(NewScenario("[Generic]\nFileVersion=1\nAnotherAuthority=on\nDomain=" + domain +
+                                "\nUsername=" + Scrambled("管理者") + "\nPassword=" + Scrambled("secret")));
+        CHECK(GetScenario().Records().installs.empty());
+        CHECK(context.IsAnotherAuthority());
+        const Credentials& account = context.GetAuthority();
+        return Strings{account.domain, account.user, account.password};
+    };
+    CHECK(accountOf(Scrambled("表")) == Strings{"表", "管理者", "secret"});
+    // A logon with the rest would only count towards the account's lockout.
+    CHECK(accountOf("not scrambled") == Strings{"", "", ""});
 }
 
 TEST_CASE("the input file of a scenario has one expanded section for each target system") {

@@ -72,8 +72,9 @@ TEST_CASE("each kind of port is made only on its systems") {
 
         // A share is a local port, as the parallel ports are.
         const PortRequestBlock existing = PortBlock("", "host", "LPT1:");
-        CHECK(Strings{library.AddTcp(existing), library.AddLpr(existing), library.AddUnc(existing)} ==
-              Strings{"error 183", "error 183", "LPT1:"});
+        CHECK(Strings{library.AddTcp(existing), library.AddLpr(existing)} == Strings(2, "error 183"));
+        // It is no share.
+        CHECK(library.AddUnc(existing) == "error 87");
     });
 }
 
@@ -83,6 +84,27 @@ TEST_CASE("a UNC port takes the name that is asked for") {
     CHECK(library.pauses == 0);
     CHECK(SpoolerHasPort("\\\\server\\b"));
     CHECK_FALSE(SpoolerHasPort("\\\\server\\a"));
+}
+
+TEST_CASE("a UNC port is made only for a share, whose names may hold blanks and double-byte characters") {
+    const BuiltLibrary library;
+    // The second bytes of 表 and of ソ and 能 are backslashes.
+    for (const std::string share :
+         {"\\\\server\\share", "\\\\server\\表", "\\\\表示\\ソ能", "\\\\server\\my printer ", "\\\\server/queue"}) {
+        CAPTURE(share);
+        CHECK(library.AddUnc(PortBlock("UNC", share)) == share);
+        CHECK(SpoolerHasPort(share));
+    }
+    // Files and devices to the local monitor, and a name that a printer's list of ports would split.
+    for (const std::string other :
+         {"server\\lp", ".", "\\\\server\\a,b", " ", "", "\\\\server", "\\\\server\\", "\\\\\\share", "\\\\ \\share",
+          "\\\\server\\ ", "\\\\server\\share\\more", "\\\\.\\LPT1", "\\\\?\\C:"}) {
+        CAPTURE(other);
+        CHECK(library.AddUnc(PortBlock("UNC", other)) == "error 87");
+        CHECK(library.pauses == 0);
+        CHECK_FALSE(SpoolerHasPort(other));
+    }
+    CHECK(library.AddUnc(PortBlock("UNC", "\\\\server\\share", "server\\lp")) == "error 87");
 }
 
 TEST_CASE("a port is known in any letter case, as the spooler knows it") {

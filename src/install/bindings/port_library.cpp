@@ -63,8 +63,12 @@ CreatedPort CPortLibrary::CreatePrinterPort(const PortRequestBlock& request, std
         return CallExport(addLprPort_, request, 0, 0);
     }
     if (EqualsNoCase(protocol, kProtocolUnc)) {
-        // Windows 9x prints to a share without a port for it.
-        if (GetOsVersionInfo().GetOsKind() == OsKind::Win9x) return {kPortDone, FieldText(request.address)};
+        // Windows 9x prints to a share without a port for it, and the library is not asked, but the address must be
+        // a share's as much as there.
+        if (GetOsVersionInfo().GetOsKind() == OsKind::Win9x) {
+            const std::string share = FieldText(request.address);
+            return IsSharePath(share) ? CreatedPort{kPortDone, share} : CreatedPort{ERROR_INVALID_PARAMETER};
+        }
         return CallExport(addUncPort_, request);
     }
     if (EqualsNoCase(portType, kPortTypeAuto)) {

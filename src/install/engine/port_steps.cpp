@@ -190,6 +190,7 @@ PortOutcome CreatePort(const CPortLibrary& library, PortEntry& port, const PortE
     }
     // No name also for a port that was named in the scenario, so that the driver installer is handed no printer on it.
     port.portName = name.value_or("");
+    port.nameAsMade = name ? "ON" : "";
     // Also after a failure, so that a continued run does not try again.
     port.done = true;
     if (!name) return PortOutcome::Failed;

@@ -69,7 +69,7 @@ inline constexpr KeyTableEntry<PrinterObjectEntry> kPrinterObjectKeys[] = {
     {"ExtraOption", &PrinterObjectEntry::extraOption},
 };
 
-// A Port. section has the keys of all the next four tables.
+// A Port. section has the keys of all the next five tables.
 inline constexpr KeyTableEntry<PortEntry> kPortAddressKeys[] = {
     {"Monitor", &PortEntry::monitor},
     {"PortName", &PortEntry::portName},
@@ -98,6 +98,10 @@ inline constexpr KeyTableEntry<PortEntry> kIppKeys[] = {
 
 inline constexpr KeyTableEntry<PortEntry> kTcpKeys[] = {
     {"PortNumber", &PortEntry::portNumber},
+};
+
+inline constexpr KeyTableEntry<PortEntry> kPortCopyKeys[] = {
+    {"NameAsMade", &PortEntry::nameAsMade},
 };
 
 inline constexpr KeyTableEntry<UninstallEntry> kUninstallKeys[] = {

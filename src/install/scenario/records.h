@@ -106,6 +106,11 @@ struct PortEntry {
     std::string retry;
     // Only with the protocol "TCPF".
     std::string portNumber;
+
+    /// "ON" once `portName` is the name that the port was made or found with, which is handed on as it stands: a name
+    /// that a value of the user table gave may hold a "%" or "$" that is no placeholder. The continuation copy keeps
+    /// it.
+    std::string nameAsMade;
 };
 
 /// True when the port's `SupportOS` leaves out the running system, so that no port is made for it here.

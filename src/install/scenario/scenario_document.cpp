@@ -7,6 +7,7 @@
 #include "common/credentials/scrambler.h"
 #include "common/install_log.h"
 #include "common/language_table.h"
+#include "common/os_version.h"
 #include "common/placeholders.h"
 #include "common/string_table.h"
 #include "install/engine/install_list.h"
@@ -25,13 +26,16 @@ void ApplyGeneric(const GenericEntry& generic) {
         if (IsOn(generic.failure)) context.SetPassedFailure();
     }
     if (!IsOn(ExpandPlaceholdersAndVariables(generic.anotherAuthority))) return;
-    // Such a field reads as empty, and the question that follows would speak of an account that is not given.
+    // Such an account is tried by no logon, and the question that follows would speak of an account that is not
+    // given. Only the systems that use the account say why.
     std::vector<std::string> unreadable;
     for (const auto& [key, text] : {std::pair{"Username", &generic.username}, std::pair{"Domain", &generic.domain},
                                     std::pair{"Password", &generic.password}}) {
         if (!UnscrambleCredential(*text)) unreadable.push_back(key);
     }
-    if (!unreadable.empty()) OpenInstallLog().WriteLogUnreadableAccount(Join(unreadable, ", "));
+    if (!unreadable.empty() && GetOsVersionInfo().GetOsKind() == OsKind::Win2k) {
+        OpenInstallLog().WriteLogUnreadableAccount(Join(unreadable, ", "));
+    }
     context.SetAnotherAuthority(UnscrambleAccount(generic.username, generic.domain, generic.password));
 }
 
@@ -97,8 +101,11 @@ std::optional<std::string> UnscrambleCredential(std::string_view text) {
 }
 
 Credentials UnscrambleAccount(std::string_view user, std::string_view domain, std::string_view password) {
-    const auto plain = [](std::string_view text) { return UnscrambleCredential(text).value_or(""); };
-    return {plain(user), plain(domain), plain(password)};
+    const std::optional<std::string> plainUser = UnscrambleCredential(user);
+    const std::optional<std::string> plainDomain = UnscrambleCredential(domain);
+    const std::optional<std::string> plainPassword = UnscrambleCredential(password);
+    if (!plainUser || !plainDomain || !plainPassword) return {};
+    return {*plainUser, *plainDomain, *plainPassword};
 }
 
 }  // namespace kw

@@ -26,7 +26,8 @@ void ReleaseScenario();
 
 /// An empty text stays empty. Nothing when the text cannot be unscrambled.
 std::optional<std::string> UnscrambleCredential(std::string_view text);
-/// A field that cannot be unscrambled comes back empty.
+/// When a field cannot be unscrambled, an account without a user, as one that names none: a logon with the other
+/// fields, or with the PC's name for the domain, would fail, and count towards the lockout of the account.
 Credentials UnscrambleAccount(std::string_view user, std::string_view domain, std::string_view password);
 
 }  // namespace kw

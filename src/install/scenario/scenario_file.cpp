@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/profile.h"
 #include "base/text.h"
 #include "install/engine/install_list.h"
 #include "install/scenario/key_tables.h"
@@ -19,6 +20,8 @@ constexpr const char* kSectionKinds[] = {
 
 /// What a port monitor can be handed.
 constexpr size_t kMaxPortSetting = kPortTextSize - 1;
+/// How much of a key's name a message shows.
+constexpr size_t kShownKeyName = 64;
 
 std::span<const KeyTableEntry<PortEntry>> SettingKeysOf(std::string_view protocol) {
     if (EqualsNoCase(protocol, kProtocolIpp)) return kIppKeys;
@@ -56,7 +59,7 @@ bool CScenarioFile::ParseSection(const std::string& section, size_t kind) {
         case SectionKind::Uninstall: return Append(section, kUninstallKeys, records_.uninstalls);
         case SectionKind::Delete: return Append(section, kDeleteKeys, records_.deletes);
         case SectionKind::DeletePort: return Append(section, kDeletePortKeys, records_.deletePorts);
-        case SectionKind::PassThrough: AppendPassThrough(section); break;
+        case SectionKind::PassThrough: return AppendPassThrough(section);
     }
     return true;
 }
@@ -78,7 +81,10 @@ bool CScenarioFile::AppendInstall(const std::string& section) {
 
 bool CScenarioFile::AppendPort(const std::string& section) {
     PortEntry port{section, IsDone(section)};
-    if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port)) return false;
+    if (!ReadRecord(section, kPortAddressKeys, port) || !ReadRecord(section, kPortStepKeys, port) ||
+        !ReadRecord(section, kPortCopyKeys, port)) {
+        return false;
+    }
     // The protocol may come from the user table; the record keeps it as written.
     const auto settings = SettingKeysOf(ExpandForSection(port.printProtocol, section));
     if (!ReadRecord(section, settings, port)) return false;
@@ -91,10 +97,21 @@ bool CScenarioFile::AppendPort(const std::string& section) {
     return true;
 }
 
-void CScenarioFile::AppendPassThrough(const std::string& section) {
+bool CScenarioFile::AppendPassThrough(const std::string& section) {
+    // Such a key could never reach the driver installer's input file, which it is there for.
+    const auto refuse = [&](const std::string& key) {
+        RefuseValue(section, key.size() > kShownKeyName ? Truncate(key, kShownKeyName) + "..." : key);
+        return false;
+    };
     for (const std::string& key : ReadKeyNames(section)) {
-        if (const auto value = ReadProfileValue(section, key)) records_.passThroughs.push_back({section, key, *value});
+        // The system cannot look up a longer name, and a 32-bit process may crash as it tries.
+        if (!IsWritableProfileValue(section, key, "")) return refuse(key);
+        const auto value = ReadProfileValue(section, key);
+        if (!value) continue;
+        if (!IsWritableProfileValue(section, key, *value)) return refuse(key);
+        records_.passThroughs.push_back({section, key, *value});
     }
+    return true;
 }
 
 bool CScenarioFile::IsDone(const std::string& section) const {

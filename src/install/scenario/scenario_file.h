@@ -13,9 +13,9 @@ public:
     /// An empty path reads nothing and is no failure.
     explicit CScenarioFile(std::string path);
 
-    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long, which
-    /// `GetRefusedValue` then names, lacks a mandatory key, which `GetMissingKey` then names, or is a continuation
-    /// copy that was cut short.
+    /// The file cannot be read, has no section of a scenario, holds a port setting that is too long or a PassThrough
+    /// key or value that no file can hold, which `GetRefusedValue` then names, lacks a mandatory key, which
+    /// `GetMissingKey` then names, or is a continuation copy that was cut short.
     bool IsLoadFailed() const { return loadFailed_; }
 
     ScenarioRecords& Records() { return records_; }
@@ -27,7 +27,7 @@ private:
     bool Append(const std::string& section, const KeyTable& keys, std::vector<Record>& list);
     bool AppendInstall(const std::string& section);
     bool AppendPort(const std::string& section);
-    void AppendPassThrough(const std::string& section);
+    bool AppendPassThrough(const std::string& section);
     bool IsDone(const std::string& section) const;
     /// False for a continuation copy that lacks its end or some of its sections.
     bool IsWholeCopy() const;

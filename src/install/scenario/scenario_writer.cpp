@@ -83,7 +83,11 @@ size_t CountCopySections(const ScenarioRecords& records) {
 }
 
 PortEntry WithExpandedAddress(PortEntry port) {
-    for (const auto& key : kPortAddressKeys) port.*key.field = ExpandForSection(port.*key.field, port.section);
+    for (const auto& key : kPortAddressKeys) {
+        // The name of a port that was made is the port's, and expanding it again would name another one.
+        if (key.field == &PortEntry::portName && IsOn(port.nameAsMade)) continue;
+        port.*key.field = ExpandForSection(port.*key.field, port.section);
+    }
     return port;
 }
 
@@ -200,7 +204,7 @@ std::string WrittenFile::Describe(const std::string& path) const {
     return refusedValue ? path + "' '" + refusedValue->section + "' '" + refusedValue->key : path;
 }
 
-bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
+WrittenFile WriteScenario(const ScenarioRecords& records, const std::string& path) {
     NewFile file(path);
     const std::string sections = std::to_string(CountCopySections(records));
     file.Write(kCopyStartSection, kCopySectionsKey, sections);
@@ -223,14 +227,14 @@ bool WriteScenario(const ScenarioRecords& records, const std::string& path) {
     for (PortEntry port : records.ports) {
         // The format has one value under both keys; the protocol says which it is.
         port.ippUserName = port.portNumber = port.portNumber.empty() ? port.ippUserName : port.portNumber;
-        file.WriteRecord(port, kPortAddressKeys, kPortStepKeys, kIppKeys, kTcpKeys);
+        file.WriteRecord(port, kPortAddressKeys, kPortStepKeys, kIppKeys, kTcpKeys, kPortCopyKeys);
     }
     for (const UninstallEntry& entry : records.uninstalls) file.WriteRecord(entry, kUninstallKeys);
     for (const DeletePortEntry& entry : records.deletePorts) file.WriteRecord(entry, kDeletePortKeys);
     WritePassThroughSection(file, records, /*expanded=*/false);
     // Last, so that it is missing from a copy that was cut short.
     file.Write(kCopyEndSection, kCopySectionsKey, sections);
-    return file.Finish().complete;
+    return file.Finish();
 }
 
 WrittenFile WriteScenarioInputFile(const ScenarioRecords& records) {

@@ -24,7 +24,7 @@ struct WrittenFile {
 /// The copy that a run continues from after a reboot: all records but the Delete. ones, each with its done flag. The
 /// values are as written, so that the continued run expands them anew; only the log's path is the one that this run
 /// writes to.
-[[nodiscard]] bool WriteScenario(const ScenarioRecords& records, const std::string& path);
+[[nodiscard]] WrittenFile WriteScenario(const ScenarioRecords& records, const std::string& path);
 
 // The driver installer's input file, which %INPUTFILE% names: only the keys that it needs, expanded, with one section
 // for each target system.

@@ -49,9 +49,11 @@ AuthorityRecord ReadScenarioAuthority(const std::string& scenario, const std::st
             ReadGeneric(scenario, "Username"), ReadGeneric(scenario, "Password")};
 }
 
-std::string DecodeCredential(const std::string& scrambled) {
+/// An empty text stays empty; nothing when the text cannot be unscrambled.
+std::optional<std::string> DecodeCredential(const std::string& scrambled) {
     std::string plain;
-    return SUCCEEDED(UnscrambleText(scrambled, plain)) ? plain : "";
+    if (!scrambled.empty() && FAILED(UnscrambleText(scrambled, plain))) return {};
+    return plain;
 }
 
 }  // namespace
@@ -102,8 +104,12 @@ std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings
     const AuthorityRecord record =
         settings.continued ? ReadAuthority() : ReadScenarioAuthority(OwnScenario(folder), folder);
     if (!IsOn(record.anotherAuthority)) return {};
-    return Credentials{DecodeCredential(record.username), DecodeCredential(record.domain),
-                       DecodeCredential(record.password)};
+    const auto user = DecodeCredential(record.username), domain = DecodeCredential(record.domain),
+               password = DecodeCredential(record.password);
+    // A logon with a part missing would fail, and count towards the lockout of the account: one that cannot be
+    // unscrambled has no user, and the user is asked as when none is given.
+    if (!user || !domain || !password) return Credentials{};
+    return Credentials{*user, *domain, *password};
 }
 
 std::string RunScenarioPath(const LauncherSettings& settings, const std::string& folder) {

@@ -37,7 +37,8 @@ std::string WizardParameters(const LauncherSettings& settings, const std::string
 /// What the second instance is started with.
 LogonCommand RelaunchCommand(const LauncherSettings& settings, const std::string& folder);
 
-/// The account to install under, if one is asked for. A value that is missing or damaged is empty.
+/// The account to install under, if one is asked for. A value that is missing is empty, and an account with a value
+/// that cannot be unscrambled has no user.
 std::optional<Credentials> LoadRunAsCredentials(const LauncherSettings& settings, const std::string& folder);
 
 /// The scenario of the run, as the wizard finds it.

@@ -47,7 +47,16 @@ bool HasStoredAccount() {
 bool RegisterContinuation() {
     const ScenarioRecords& records = GetScenario().Records();
     const std::string copy = GetAppContext().GetTempFolder() + "_Scenario.ini";
-    if (!WriteScenario(records, copy)) return false;
+    if (const WrittenFile written = WriteScenario(records, copy); !written) {
+        // Such a value would stop the run again after a restart, and is named as where the driver installer's input
+        // file cannot hold one.
+        if (written.refusedValue) {
+            GetErrorRecord().SetError(Error::FileLoad, written.Describe(copy));
+        } else {
+            GetErrorRecord().SetError(Error::Reboot);
+        }
+        return false;
+    }
     // An earlier run of this image that failed has it removed at the next boot, which would leave the continuation
     // with nothing to start.
     const BootDeletions kept = KeepOverReboot(ParentFolder(GetAppContext().GetProgramFolder()));
@@ -58,6 +67,7 @@ bool RegisterContinuation() {
         return true;
     }
     RemoveContinuation();
+    GetErrorRecord().SetError(Error::Reboot);
     return false;
 }
 
@@ -103,13 +113,20 @@ void NoteAnsweredNo(TextId question) {
 
 Relaunch RelaunchAs(Credentials account) {
     const CAppContext& context = GetAppContext();
-    if (account.domain.empty()) account.domain = context.GetMachineName();
-    const std::string command =
-        Quote(ProgramPath()) + " -file " + QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
-        QuoteArgument(context.GetRunUserName()) + (context.GetRunFlags().continued ? " -continue" : "");
-    if (RunAsUser(account, command)) return Relaunch::Started;
-    if (!AskAppQuestion(context.GetMainWindow(), IDS_INFO_ERR_EXEC)) {
-        NoteAnsweredNo(IDS_INFO_ERR_EXEC);
+    // An account that could not be unscrambled has no user either. A logon without one would only fail, or count
+    // towards the lockout of an account, and the user is asked as when the scenario names none.
+    const bool hasUser = !account.user.empty();
+    if (hasUser) {
+        if (account.domain.empty()) account.domain = context.GetMachineName();
+        const std::string command = Quote(ProgramPath()) + " -file " +
+                                    QuoteArgument(MakeFullPath(context.GetScenarioPath())) + " -duplication " +
+                                    QuoteArgument(context.GetRunUserName()) +
+                                    (context.GetRunFlags().continued ? " -continue" : "");
+        if (RunAsUser(account, command)) return Relaunch::Started;
+    }
+    const TextId question = hasUser ? IDS_INFO_ERR_EXEC : IDS_INFO_NOUSER;
+    if (!AskAppQuestion(context.GetMainWindow(), question)) {
+        NoteAnsweredNo(question);
         return Relaunch::Declined;
     }
     GetAppContext().SetKeepsCurrentAccount();

@@ -10,7 +10,7 @@ namespace kw {
 
 /// Saves the scenario with its done flags and has the launcher started with it at the next logon, under the
 /// scenario's alternate account if it has one, and keeps the image from being deleted at the reboot. When any part
-/// fails, nothing stays registered.
+/// fails, nothing stays registered, and the error record says why.
 [[nodiscard]] bool RegisterContinuation();
 
 /// Takes back all that `RegisterContinuation` put into the registry. A user who is not an administrator cannot remove
@@ -25,7 +25,7 @@ void TakeBackEndedContinuation();
 /// which Windows removes from RunOnce as it starts it. False when it cannot be registered, or was taken back meanwhile.
 [[nodiscard]] bool RegisterContinuationAgain(const std::string& scenarioCopy);
 
-/// The alternate account that was stored for a continued run. What cannot be unscrambled is empty.
+/// The alternate account that was stored for a continued run. One that cannot be unscrambled has no user.
 std::optional<Credentials> ReadStoredAccount();
 
 /// Keeps for the log that the user answered No to the question.
@@ -33,8 +33,8 @@ void NoteAnsweredNo(TextId question);
 
 enum class Relaunch { Started, GoOnAsCurrentUser, Declined };
 
-/// Starts the same scenario run under the account. When that fails, asks whether to go on without it; a Yes is kept
-/// in the run context, so that the question is not asked again.
+/// Starts the same scenario run under the account. When that fails, or the account has no user to try, asks whether
+/// to go on without it; a Yes is kept in the run context, so that the question is not asked again.
 [[nodiscard]] Relaunch RelaunchAs(Credentials account);
 
 }  // namespace kw

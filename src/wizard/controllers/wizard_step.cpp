@@ -155,7 +155,6 @@ void CWizardStep::FinishInstall() {
             context.SetRunEndRecorded();
             return RebootToContinue();
         }
-        GetErrorRecord().SetError(Error::Reboot);
         context.SetExitCode(ExitCode::Failed);
         context.SetWarningFlag();
     }

@@ -241,6 +241,17 @@ TEST_CASE("a continued run asks once whether to go on without the stored account
     WaitForMessageBox("could not be started as").PressAndClose(IDYES);
     FinishContinuation();
     CHECK(ReadRecordedLogons().count == logons + 1);
+
+    // A stored account that cannot be unscrambled is tried by no logon, and asked about as one without a user.
+    const Image unreadable;
+    RunUpToReboot(unreadable);
+    AuthorityRecord stored = ReadAuthority();
+    stored.password = "1%damaged";
+    REQUIRE(WriteAuthority(stored));
+    const Process continued = StartContinuation(unreadable);
+    WaitForMessageBox("does not name a user").PressAndClose(IDYES);
+    FinishContinuation();
+    CHECK(ReadRecordedLogons().count == logons + 1);
 }
 
 TEST_CASE("a continued run that another start went on with while it asked about the account leaves the run alone") {
@@ -686,6 +697,21 @@ TEST_CASE("without its copy of the scenario, or with half a registration, a run 
     REQUIRE(RemoveTree(TempFolder() + "_Scenario.ini"));
     REQUIRE(RegistryKey::Open(HKEY_LOCAL_MACHINE, FolderOf(kRunKey), KEY_ALL_ACCESS).DeleteSubKey("Run"));
     checkFailure();
+
+    // A value that no file can hold is named, as where the driver installer's input file cannot hold it.
+    image.PutScenario("LogSummary=ON\n" + App("A", "/report 20000 0") + App("B") +
+                      "[PrinterObject.P]\nDriverName=D\nPortSectionName=Port.P\nComment=" + std::string(32'767, 'c') +
+                      "\n");
+    RemoveEntry(kCallsFile);
+    CHECK(Finish(image.StartWizard()) == 1003);
+    CHECK(Calls() == Strings{"A"});
+    const std::string log = LogText();
+    CHECK_MESSAGE(Contains(log, "A file could not be loaded. '" + TempFolder() +
+                                    "_Scenario.ini' 'PrinterObject.P' "
+                                    "'Comment'|"),
+                  log);
+    CHECK(Contains(SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv")).back(), ",NG,"));
+    CheckNothingIsRegistered();
 }
 
 TEST_CASE("neither a failed last item nor a quick install is continued after a reboot") {

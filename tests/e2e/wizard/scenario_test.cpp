@@ -312,6 +312,27 @@ TEST_CASE("going on after a port that fails makes the rest, and hands the driver
     }
 }
 
+TEST_CASE("the driver installer is handed a port that the user table names by the name that it was made with") {
+    const Image image;
+    const PortMonitor monitor("Veltis Portvane");
+    PutFile(image.Kitwrt() + "KW.INI", monitor.IniSection());
+    // The table's values are taken as they stand, and these hold a placeholder and a name that are none.
+    PutFile(image.Root() + "users.csv",
+            "c,u,a,$NAME$,$SHARE$,$X$\n@default@,,,NET_%MACHINE%$X$,\\\\server\\%USERNAME%,x\n");
+    const Process wizard = StartRun(
+        image, "UserTableCSV=..\\users.csv\n" + Driver("Driver") +
+                   "[Port.Net]\nMonitor=Veltis Portvane\nPrintProtocol=TCPF\nPortAddress=net\nPortName=$NAME$\n"
+                   "[Port.Share]\nPrintProtocol=UNC\nPortAddress=$SHARE$\n"
+                   "[PrinterObject.P1]\nDriverName=Driver\nPortSectionName=Port.Net\n"
+                   "[PrinterObject.P2]\nDriverName=Driver\nPortSectionName=Port.Share\n");
+    CHECK(Finish(wizard) == 0);
+    CHECK(monitor.Ports() == Strings{"NET_%MACHINE%$X$"});
+    CHECK(SpoolerHasPort("\\\\server\\%USERNAME%"));
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Net", "PortName") == "NET_%MACHINE%$X$");
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Share", "PortName") == "\\\\server\\%USERNAME%");
+    CHECK(ReadProfileValue("C:\\input.ini", "Port.Share", "PortAddress") == "\\\\server\\%USERNAME%");
+}
+
 TEST_CASE("a local port that the spooler lacks is not created, one that it has is not added, one for others skipped") {
     const Image image;
     const auto port = [](const std::string& name, const std::string& keys) { return "[Port." + name + "]\n" + keys; };

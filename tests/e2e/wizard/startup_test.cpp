@@ -86,7 +86,10 @@ TEST_CASE("a scenario that cannot be used is refused with its message") {
     for (const auto& [scenario, message] : std::initializer_list<std::pair<std::string, std::string>>{
              {App("A") + "[Install.B]\nComponentName=B\n", "setup file. 'Install.B' 'ComponentKind'"},
              {"UserTableCSV=missing.csv\n" + App("A"), "could not be opened"},
-             {"UserTableCSV=..\\other.csv\n" + App("A"), "no valid row"}}) {
+             {"UserTableCSV=..\\other.csv\n" + App("A"), "no valid row"},
+             // A key that no input file can hold, and that the system cannot look up, is named by its beginning.
+             {"[PassThrough]\n" + std::string(33'000, 'k') + "=1\n" + App("A"),
+              "'PassThrough' '" + std::string(64, 'k') + "...'"}}) {
         image.PutScenario(scenario);
         CheckRefusal(image, kScenario, message);
     }
@@ -280,6 +283,59 @@ TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
                    "keys than this program's, or is damaged: Username|"));
     WaitForMessageBox("does not name a user").PressAndClose(IDNO);
     CHECK(wizard.WaitForExit() == 1223);
+}
+
+TEST_CASE("an account that cannot be unscrambled is tried by no logon, and is named where an account is used") {
+    const Image image;
+    image.UseTwin();
+    image.SkipLicense();
+    REQUIRE(SetFakeAccounts({.logonSucceeds = false}));
+    std::string user, domain, password;
+    REQUIRE((ScrambleText("管理者", user) == S_OK && ScrambleText("OFFICE", domain) == S_OK &&
+             ScrambleText("pass word", password) == S_OK));
+    // As scrambled with other keys: the text decodes, but to nothing that passes the check.
+    const auto damaged = [](std::string text) {
+        text[10] = text[10] == 'A' ? 'B' : 'A';
+        return text;
+    };
+    const struct {
+        std::string version;
+        std::string domain;
+        std::string password;
+        std::string unreadable;
+    } cases[] = {
+        {"winxp", damaged(domain), password, "Domain"},
+        {"winxp", domain, damaged(password), "Password"},
+        // The launcher moves to the account here.
+        {"vista", domain, damaged(password), ""},
+        {"win98", damaged(domain), damaged(password), ""},
+    };
+    for (const auto& [version, scrambledDomain, scrambledPassword, unreadable] : cases) {
+        CAPTURE(version);
+        CAPTURE(unreadable);
+        SetWindowsVersion(version);
+        RemoveEntry(TempFolder() + "INTQXN.LOG");
+        image.PutScenario("AnotherAuthority=ON\nUsername=" + user + "\nDomain=" + scrambledDomain +
+                          "\nPassword=" + scrambledPassword + "\n" + App("A"));
+        const DWORD logons = ReadRecordedLogons().count;
+        if (version == "win98") {
+            CHECK(Finish(image.StartWizard()) == 0);
+        } else if (version == "vista") {
+            const Process launcher(image.Root() + "QZSetup.exe", "", "C:\\");
+            // In the user's language.
+            WaitForMessageBox("ユーザーがシナリオファイルに指定されていません").PressAndClose(IDNO);
+            CHECK(launcher.WaitForExit() == 0);
+        } else {
+            const Process wizard = image.StartWizard();
+            WaitForMessageBox("does not name a user").PressAndClose(IDNO);
+            CHECK(wizard.WaitForExit() == 1223);
+        }
+        CHECK(ReadRecordedLogons().count == logons);
+        const std::string log = ReadFileBytes(TempFolder() + "INTQXN.LOG").value_or("");
+        CHECK_MESSAGE(Contains(log, "cannot be unscrambled") == !unreadable.empty(), log);
+        if (!unreadable.empty()) CHECK_MESSAGE(Contains(log, "or is damaged: " + unreadable + "\r\n"), log);
+    }
+    CHECK(Calls() == Strings{"A"});
 }
 
 TEST_CASE("two starts install once, by the launcher on Vista and through the alternate account on XP") {
