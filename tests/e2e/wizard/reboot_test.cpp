@@ -344,9 +344,7 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
     }
 }
 
-TEST_CASE(
-    "a continued run that ends for good at its start says why in its log and summary, and leaves to an administrator "
-    "only what a user cannot remove") {
+TEST_CASE("a continued run that ends for good at its start says why in its log and summary, and what it leaves") {
     const std::string copy = TempFolder() + "_Scenario.ini";
     constexpr char kAccountQuestion[] = "could not be started as";
     const auto damage = [&](const std::string& text) { return [&, text] { PutFile(copy, FileBytes(copy) + text); }; };
