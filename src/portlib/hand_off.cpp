@@ -92,7 +92,9 @@ PortOutcome HandOffToMonitor(const PortRequest& request, PortKind kind, const Po
     const PortSnapshot before;
     // A monitor may refuse a name that it has, or take the request for a change of its port. A request that is only
     // left for the driver installer is still left.
-    if (doAdd && before.PortExists(request.portName)) return before.Confirm(request.portName, monitor->name);
+    if (doAdd && before.PortExists(request.portName)) {
+        return before.Confirm(request.portName, MonitorsServing(request.monitor));
+    }
     const RegistryKey monitorKey = OpenMonitorKey(monitor->name);
     const bool written =
         WriteInstallPortKey(monitorKey, request, extra ? ExtraValues(kind, *extra) : std::vector<ExtraValue>());

@@ -94,8 +94,9 @@ enum PortResult : int {
 };
 
 // The four adding functions write `portName` only when they return 0. A port that exists already counts as added
-// when it is of the monitor that the function would make it with; `KWAddUNCPort` takes any. They wait about five
-// seconds for a port that does not appear.
+// when it is of the monitor that the function would make it with; `KWAddUNCPort` takes any, and `KWAddPort`, asked
+// for no monitor that is supported and installed, a port of any that is. They wait about five seconds for a port
+// that does not appear.
 extern "C" {
 
 /// Hands the request to one of the monitors that "kw.ini", beside the running program, lists. With `doAdd` 0 the

@@ -51,10 +51,16 @@ bool PortSnapshot::PortExists(const std::string& name) const {
 }
 
 PortOutcome PortSnapshot::Confirm(const std::string& name, const std::string& monitor) const {
+    if (monitor.empty()) return Confirm(name, std::span<const std::string>());
+    return Confirm(name, std::span(&monitor, 1));
+}
+
+PortOutcome PortSnapshot::Confirm(const std::string& name, std::span<const std::string> monitors) const {
     if (name.empty()) return {kPortNotCreated};
     if (const ListedPort* existing = Find(name)) {
         // Printing to a parallel port, say, is not what a network port was asked for.
-        if (!monitor.empty() && !IsPortOf(*existing, monitor)) return {kPortOfOtherMonitor};
+        const auto isOf = [&](const std::string& monitor) { return IsPortOf(*existing, monitor); };
+        if (!monitors.empty() && std::ranges::none_of(monitors, isOf)) return {kPortOfOtherMonitor};
         return {kPortDone, existing->name};
     }
     return WaitForPort([&](const std::string& listed) { return EqualsNoCase(listed, name); });

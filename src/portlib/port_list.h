@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     /// A port that was there is taken only when it is one of `monitor`'s, where that is given: else the answer is
     /// `kPortOfOtherMonitor`.
     PortOutcome Confirm(const std::string& name, const std::string& monitor = "") const;
+    /// The same for a request that a port of any of `monitors` serves; none given takes a port of any monitor.
+    PortOutcome Confirm(const std::string& name, std::span<const std::string> monitors) const;
     /// Waits for any new port: for a monitor that does not tell the name it chose.
     PortOutcome ConfirmAnyNewPort() const;
 

@@ -72,4 +72,19 @@ std::optional<SupportedMonitor> ChooseMonitor(std::string_view requested) {
     return ChooseMonitor(ReadSilentAddPortIni().monitors, InstalledMonitors(), requested);
 }
 
+std::vector<std::string> MonitorsServing(std::span<const SupportedMonitor> supported,
+                                         std::span<const std::string> installed, std::string_view requested) {
+    std::vector<std::string> serving;
+    for (const SupportedMonitor& monitor : supported) {
+        if (std::ranges::find(installed, monitor.name) == installed.end()) continue;
+        if (monitor.name == requested) return {monitor.name};
+        if (std::ranges::find(serving, monitor.name) == serving.end()) serving.push_back(monitor.name);
+    }
+    return serving;
+}
+
+std::vector<std::string> MonitorsServing(std::string_view requested) {
+    return MonitorsServing(ReadSilentAddPortIni().monitors, InstalledMonitors(), requested);
+}
+
 }  // namespace kw

@@ -32,4 +32,12 @@ std::optional<SupportedMonitor> ChooseMonitor(std::span<const SupportedMonitor> 
 /// The same, from the file and the spooler.
 std::optional<SupportedMonitor> ChooseMonitor(std::string_view requested);
 
+/// The monitors of which an existing port serves a request for `requested`: that one when it is supported and
+/// installed; else every supported monitor that is installed, as such a request asks for none in particular and only
+/// a new port goes to the first.
+std::vector<std::string> MonitorsServing(std::span<const SupportedMonitor> supported,
+                                         std::span<const std::string> installed, std::string_view requested);
+/// The same, from the file and the spooler.
+std::vector<std::string> MonitorsServing(std::string_view requested);
+
 }  // namespace kw

@@ -355,6 +355,26 @@ TEST_CASE("a port that was there is used as it is only for the monitor asked, wi
     });
 }
 
+TEST_CASE("a port of any maker's monitor that is installed serves a request for the first that is") {
+    OnEachWindows({"winxp"}, [](const std::string&) {
+        const PortMonitor maker("Maker"), second("Second"), tcp(kStandardTcpMonitor);
+        PutFile(ProgramFolder() + "KW.INI", maker.IniSection() + second.IniSection());
+        StartRun();
+        second.PutPort("Office");
+        ScenarioRecords& records = Load(Port("TCPAUTO", "TCPF", "10.0.0.7", "PortName=office") +
+                                        Port("TCPAUTO", "TCPF", "10.0.0.8", "PortName=LPT1:"));
+        FailureAnswers answers{true};
+        const PortPassResult result = CPortSteps().CreateScenarioPorts(records.ports, answers.Handler());
+        CHECK(result.made.empty());
+        CHECK(result.existing == Strings{"Office"});
+        CHECK(records.ports[0].portName == "Office");
+        CHECK(result.leftOut == Strings{"LPT1:"});
+        CHECK(PendingError() == "The port could not be created. '10.0.0.8' 27#183");
+        CHECK(second.PortValues("Office").empty());
+        CHECK((maker.Ports().empty() && tcp.Ports().empty()));
+    });
+}
+
 // Both passes: the maker's monitor makes the first and the last, and the second has a password in the clear.
 TEST_CASE("after a port that fails, the others are made only when the user goes on, and each is listed") {
     WithMakerMonitor([](const PortMonitor&) {

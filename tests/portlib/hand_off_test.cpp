@@ -68,6 +68,44 @@ TEST_CASE("the requested monitor gets the port if it is supported and installed,
     });
 }
 
+TEST_CASE("a request that names no installed monitor takes an existing port of any that is, and no other") {
+    WithMonitor([](const BuiltLibrary& library, const PortMonitor& first) {
+        const PortMonitor second("Second"), tcp(kStandardTcpMonitor);
+        PutIni("[SilentAddPort.0]\nMonitorName=Absent\nDLLName=absent.dll\n" + first.IniSection() +
+               second.IniSection());
+        first.PutPort("Mine");
+        second.PutPort("Office");
+        tcp.PutPort("Tcp", "10.0.0.1");
+        const struct {
+            const char* portName;
+            const char* monitor;
+            const char* answer;
+        } cases[] = {
+            {"office", "TCPAUTO", "Office"},
+            {"Office", "Absent", "Office"},
+            {"MINE", "TCPAUTO", "Mine"},
+            // A monitor that is asked by name is the only one whose port serves.
+            {"Office", "Maker", "error 183"},
+            {"Mine", "Second", "error 183"},
+            {"FILE:", "TCPAUTO", "error 183"},
+            {"LPT1:", "TCPAUTO", "error 183"},
+            // The system's monitor is the caller's to ask.
+            {"Tcp", "TCPAUTO", "error 183"},
+        };
+        for (const auto& row : cases) {
+            CAPTURE(row.portName);
+            CAPTURE(row.monitor);
+            CHECK(library.AddPort(PortBlock("TCPF", "10.0.0.9", row.portName, row.monitor)) == row.answer);
+            CHECK(library.pauses == 0);
+        }
+        // Neither monitor was asked for a port, which it could have moved to the new address.
+        CHECK(first.Ports() == Strings{"Mine"});
+        CHECK(second.Ports() == Strings{"Office"});
+        CHECK((first.PortValues("Mine").empty() && second.PortValues("Office").empty()));
+        CHECK((first.PendingRequest().empty() && second.PendingRequest().empty()));
+    });
+}
+
 TEST_CASE("KWGetPortMonitors gives the count and then the names, up to an incomplete section") {
     WithMonitor([](const BuiltLibrary& library, const PortMonitor& monitor) {
         const std::string listed = "[SilentAddPort.0]\nMonitorName=Absent\nDLLName=absent.dll\n" + monitor.IniSection();
