@@ -20,6 +20,17 @@ bool IsMissingError(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+/// The root of the drive or share that the path lies on, with its backslash.
+std::string RootFolderOf(const std::string& path) {
+    std::string folder = AbsolutePath(path);
+    while (!folder.empty() && !IsRootFolder(folder)) {
+        std::string parent = ParentFolder(folder);
+        if (parent.size() >= folder.size()) break;
+        folder = std::move(parent);
+    }
+    return WithBackslash(folder);
+}
+
 bool IsEnteredFolder(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
@@ -104,6 +115,18 @@ bool PathExists(const std::string& path) {
 
 bool IsGone(const std::string& path) {
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissingError(GetLastError());
+}
+
+FilePresence PresenceAfterError(DWORD error, bool rootAnswers) {
+    if (error == ERROR_NOT_READY || (IsMissingError(error) && rootAnswers)) return FilePresence::Missing;
+    return FilePresence::Unknown;
+}
+
+FilePresence QueryPresence(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FilePresence::Present;
+    const DWORD error = GetLastError();
+    // A drive letter that this session lacks answers as a missing folder does.
+    return PresenceAfterError(error, IsMissingError(error) && PathExists(RootFolderOf(path)));
 }
 
 std::optional<FileIdentity> QueryFileIdentity(const std::string& path) {

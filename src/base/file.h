@@ -21,6 +21,19 @@ bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 
+/// Whether a file or folder is there, as far as this logon session can tell.
+enum class FilePresence {
+    Present,
+    Missing,
+    /// It cannot be reached from here: it may be there for another account or session, or later.
+    Unknown,
+};
+/// What a failed look-up's last error says. Only a volume that answers, its root being there, can say that a name is
+/// missing from it, and a drive that is not ready has lost its media. Any other answer, such as a refused access, a
+/// share that is down or a drive letter that this session lacks, says nothing of the file.
+FilePresence PresenceAfterError(DWORD error, bool rootAnswers);
+FilePresence QueryPresence(const std::string& path);
+
 /// What the system says a file or folder is, whatever its name is spelled: the volume and the index of the file on
 /// it.
 struct FileIdentity {

@@ -58,9 +58,12 @@ bool IsAnyContinuationPending() {
     const char* key = IsVistaClient() ? kRunKey : kRunOnceKey;
     const std::string command = OpenMachineKey(key, KEY_READ).Text(kContinuationValue);
     // The launcher of an image that is gone, such as one on removed media or in a temporary folder that was cleaned,
-    // starts nothing, and a run waiting for it would hold every later install back for good.
+    // starts nothing, and a run waiting for it would hold every later install back for good. One that this session
+    // cannot reach, on another session's mapped drive or on a share that is down or closed to this user, may still
+    // start the run at its logon.
     const std::vector<std::string> words = SplitArguments(command);
-    return !mark.empty() && !words.empty() && IsFile(words.front()) && IsFile(mark);
+    const auto reachable = [](const std::string& path) { return QueryPresence(path) != FilePresence::Missing; };
+    return !mark.empty() && !words.empty() && reachable(words.front()) && reachable(mark);
 }
 
 bool IsContinuationFrom(const std::string& imageFolder) {

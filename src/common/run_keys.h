@@ -34,10 +34,11 @@ bool DeleteContinuationMark();
 /// Whether a run waits to go on from this copy of its scenario: it was registered and has not yet been taken back.
 bool IsContinuationPending(const std::string& scenarioCopy);
 /// Whether some run waits to go on at a later logon: its mark names a copy that is there, and the start value that
-/// is to start it is registered and names a launcher that is there. Every run writes its copy, start value and mark
-/// under the same names, so a run that began meanwhile would take its place. A mark alone holds nothing back: it is
-/// left, for one, by a continued run that was ended from outside after Windows had removed its RunOnce value, and
-/// nothing will start that run again.
+/// is to start it is registered and names a launcher that is there. A copy or launcher that this session cannot reach
+/// counts as there; only one that its volume says is missing, or whose media is out, does not. Every run writes its
+/// copy, start value and mark under the same names, so a run that began meanwhile would take its place. A mark alone
+/// holds nothing back: it is left, for one, by a continued run that was ended from outside after Windows had removed
+/// its RunOnce value, and nothing will start that run again.
 bool IsAnyContinuationPending();
 
 /// Whether the registered continuation starts from the image in `imageFolder` (with its trailing backslash), by

@@ -35,6 +35,40 @@ TEST_CASE("a name is gone only when the system says that it is missing") {
     }
 }
 
+TEST_CASE("a name is missing only where its volume answers or its media is out, and otherwise may be there") {
+    const struct {
+        DWORD error;
+        bool rootAnswers;
+        FilePresence presence;
+    } decisions[] = {
+        {ERROR_FILE_NOT_FOUND, true, FilePresence::Missing},       {ERROR_PATH_NOT_FOUND, true, FilePresence::Missing},
+        {ERROR_NOT_READY, false, FilePresence::Missing},           {ERROR_PATH_NOT_FOUND, false, FilePresence::Unknown},
+        {ERROR_FILE_NOT_FOUND, false, FilePresence::Unknown},      {ERROR_ACCESS_DENIED, true, FilePresence::Unknown},
+        {ERROR_BAD_NETPATH, false, FilePresence::Unknown},         {ERROR_BAD_NET_NAME, false, FilePresence::Unknown},
+        {ERROR_NETWORK_UNREACHABLE, false, FilePresence::Unknown}, {ERROR_INVALID_DRIVE, false, FilePresence::Unknown},
+    };
+    for (const auto& [error, rootAnswers, presence] : decisions) {
+        CAPTURE(error);
+        CAPTURE(rootAnswers);
+        CHECK(PresenceAfterError(error, rootAnswers) == presence);
+    }
+
+    const std::string folder = NewFolder();
+    const std::string elsewhere = AbsentDrive() + "表\\_Scenario.ini";
+    const struct {
+        std::string path;
+        FilePresence presence;
+    } paths[] = {{PutFile(folder + "ソ.ini", "x"), FilePresence::Present},
+                 {folder, FilePresence::Present},
+                 {folder + "表.ini", FilePresence::Missing},
+                 {folder + "表\\a.ini", FilePresence::Missing},
+                 {elsewhere, FilePresence::Unknown}};
+    for (const auto& [path, presence] : paths) {
+        CAPTURE(path);
+        CHECK(QueryPresence(path) == presence);
+    }
+}
+
 TEST_CASE("a tree is removed with its read-only entries, and goes on past a locked file") {
     const std::string root = NewFolder();
     SetFileAttributesA(PutFile(root + "機能\\ソ\\a", "x").c_str(), FILE_ATTRIBUTE_READONLY);

@@ -122,6 +122,16 @@ std::string MapDrive(char letter, const std::string& folder) {
     return drive + "\\";
 }
 
+std::string AbsentDrive() {
+    // From the end of the alphabet, away from the letters that tests map.
+    for (char letter = 'Y'; letter > 'D'; --letter) {
+        const std::string root = std::string(1, letter) + ":\\";
+        if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return root;
+    }
+    FAIL("every drive letter is taken");
+    return {};
+}
+
 void PutFilesBeyondAnsi(const std::string& folder) {
     REQUIRE(CreateFolders(folder));
     const std::wstring top = L"\\\\?\\" + ToWide(WithoutBackslash(AbsolutePath(folder)));

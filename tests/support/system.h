@@ -47,6 +47,8 @@ void MakeFolderLink(const std::string& link, const std::string& target);
 std::string RootDriveSpelling(const std::string& folder);
 std::string ShortSpelling(const std::string& folder);
 std::string MapDrive(char letter, const std::string& folder);
+/// A drive root that this prefix does not have, as another logon session's mapped drive looks from here.
+std::string AbsentDrive();
 /// Creates the folder, and in it and in a folder deeper than MAX_PATH read-only files whose names the ANSI code page
 /// cannot spell: what only the wide functions reach.
 void PutFilesBeyondAnsi(const std::string& folder);

@@ -200,10 +200,11 @@ void EndContinuedRun() {
 
 /// A copy that is gone, such as one in a temporary folder that was cleaned, will not come back, and a run that waited
 /// for it would ask at every logon and keep its registration for good. Deleting the copy is also how an administrator
-/// gives up a run that waits.
+/// gives up a run that waits. A copy that this user cannot reach, such as one in the stored account's temporary folder
+/// on XP, is no reason to end the run: the stored account may reach it.
 std::optional<ExitCode> EndRunWithoutCopy() {
     const std::string copy = MakeFullPath(GetAppContext().GetScenarioPath());
-    if (PathExists(copy)) return {};
+    if (QueryPresence(copy) != FilePresence::Missing) return {};
     GetErrorRecord().SetError(Error::ParamFile, GetAppContext().GetScenarioPath());
     EndContinuedRunForGood(ExitCode::Failed);
     return ExitCode::Failed;

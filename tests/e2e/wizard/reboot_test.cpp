@@ -477,6 +477,53 @@ TEST_CASE("a run whose copy or image is gone no longer waits, and what it regist
     }
 }
 
+TEST_CASE("a run whose copy or image this session cannot reach still waits, and may go on under its stored account") {
+    // So another logon session's mapped drive looks from here, or a share that is down or closed to this user.
+    const std::string elsewhere = AbsentDrive() + "KWIMAGE\\";
+    const std::string farCopy = elsewhere + "_Scenario.ini";
+    for (const std::string version : {"winxp", "vista"}) {
+        for (const bool copyIsFar : {false, true}) {
+            CAPTURE(version);
+            CAPTURE(copyIsFar);
+            const Image image;
+            const Image other;
+            SetWindowsVersion(version);
+            RunUpToReboot(image);
+            const std::string copy = copyIsFar ? farCopy : TempFolder() + "_Scenario.ini";
+            const std::string launcher = copyIsFar ? WithBackslash(image.Root()) : elsewhere;
+            const std::string command = Quote(launcher + "QZSetup.exe") + " -file " + Quote(copy) + " -continue";
+            const char* key = version == "vista" ? kRunKey : kRunOnceKey;
+            REQUIRE((version == "vista" ? WriteRunValue(kContinuationValue, command)
+                                        : WriteRunOnceValue(kContinuationValue, command)));
+            REQUIRE(WriteContinuationMark(copy));
+            other.SkipLicense();
+            other.PutScenario(App("C"));
+            const Process fresh = other.StartWizard();
+            WaitForMessageBox("Another installation waits to go on").PressAndClose(IDOK);
+            CHECK(fresh.WaitForExit() == 1003);
+            CHECK((StartValue(key) == command && IsStillRegistered(version) && ReadContinuationMark() == copy));
+            if (version == "winxp" && copyIsFar) {
+                // On XP the copy may lie in the stored account's temporary folder, which the user who logged on may
+                // not enter: the continuation goes on to that account, which here cannot reach it either.
+                const DWORD logons = ReadRecordedLogons().count;
+                REQUIRE(DeleteRunOnceValue(kContinuationValue));
+                const Process continued = image.StartWizard("-file " + Quote(copy) + " -continue");
+                CHECK(continued.WaitForExit() == 0);
+                CHECK(ReadRecordedLogons().count == logons + 1);
+                WaitForMessageBox("'" + copy + "'").PressAndClose(IDOK);
+                CHECK(WaitUntil([] { return CountWizards() == 0; }));
+                CHECK((StartValue(key) == command && IsStillRegistered(version) && ReadContinuationMark() == copy));
+            }
+            CHECK(Calls() == Strings{"A"});
+            // What an administrator would do to give the run up, so that the next case starts from nothing.
+            DeleteRunValue(kContinuationValue);
+            DeleteRunOnceValue(kContinuationValue);
+            DeleteAuthority();
+            DeleteContinuationMark();
+        }
+    }
+}
+
 TEST_CASE("an administrator gives up a waiting run by deleting its copy, and the next logon or install ends it") {
     for (const bool atLogon : {true, false}) {
         CAPTURE(atLogon);
