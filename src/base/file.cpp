@@ -125,8 +125,13 @@ FilePresence PresenceAfterError(DWORD error, bool rootAnswers) {
 FilePresence QueryPresence(const std::string& path) {
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FilePresence::Present;
     const DWORD error = GetLastError();
-    // A drive letter that this session lacks answers as a missing folder does.
-    return PresenceAfterError(error, IsMissingError(error) && PathExists(RootFolderOf(path)));
+    if (!IsMissingError(error)) return PresenceAfterError(error, false);
+    // A drive letter that this session lacks answers as a missing folder does. Windows 95 tells no attributes of a
+    // drive's root, but knows whether the drive is there.
+    const std::string root = RootFolderOf(path);
+    const UINT driveType = GetDriveTypeA(root.c_str());
+    const bool rootAnswers = PathExists(root) || (driveType != DRIVE_UNKNOWN && driveType != DRIVE_NO_ROOT_DIR);
+    return PresenceAfterError(error, rootAnswers);
 }
 
 std::optional<FileIdentity> QueryFileIdentity(const std::string& path) {
