@@ -145,8 +145,12 @@ void CInstallLog::WriteLogFinish() const {
         if (HasAllLogTexts()) WriteErrorCode(error.GetErrorDetail());
     }
     if (context.GetWarningFlag()) WriteLine(GetResString(IDS_LOG_KEY_WARNING), 1);
-    if (context.IsRebootRequired())
-        WriteLine(GetResString(complete ? IDS_LOG_KEY_REBOOT : IDS_LOG_KEY_CANCELREBOOT), 1);
+    if (context.IsRebootRequired()) {
+        // A component installed alone goes on after the wizard has ended, and a restart before its end would cut
+        // it short.
+        const TextId reboot = context.HasOneInstallRun() ? IDS_REBOOT_AFTERALONE : IDS_LOG_KEY_REBOOT;
+        WriteLine(GetResString(complete ? reboot : IDS_LOG_KEY_CANCELREBOOT), 1);
+    }
 }
 
 void CInstallLog::WriteLogNotContinued(std::string_view reason) const {

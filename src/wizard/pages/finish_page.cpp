@@ -69,8 +69,16 @@ bool CFinishPage::OnInitDialog() {
     const bool needsReboot = context.IsRebootRequired();
     for (const int id : {IDC_FINISH_GROUP, IDC_REBOOT_QUESTION, IDC_REBOOT_NOW, IDC_REBOOT_LATER})
         Offer(id, needsReboot);
-    Item(IDC_REBOOT_NOW).SetChecked(needsReboot);
-    Item(IDC_REBOOT_LATER).SetChecked(!needsReboot);
+    // A component installed alone is still running, and a restart now would cut its install short: the restart
+    // is left to the user, for once it has finished.
+    const bool mayRebootNow = needsReboot && !context.HasOneInstallRun();
+    Item(IDC_REBOOT_NOW).SetChecked(mayRebootNow);
+    Item(IDC_REBOOT_LATER).SetChecked(!mayRebootNow);
+    if (needsReboot && !mayRebootNow) {
+        SetItemText(IDC_REBOOT_QUESTION, IDS_REBOOT_AFTERALONE);
+        Item(IDC_REBOOT_NOW).Enable(false);
+        Item(IDC_REBOOT_LATER).Enable(false);
+    }
 
     const bool hasReport = !context.GetLogFile().empty();
     const bool mustReadReport = hasReport && context.GetWarningFlag();
@@ -143,7 +151,7 @@ void CFinishPage::OnCommand(int id, int) {
 }
 
 void CFinishPage::OnFinish() {
-    const bool reboot = Item(IDC_REBOOT_NOW).IsChecked();
+    const bool reboot = Item(IDC_REBOOT_NOW).IsChecked() && Item(IDC_REBOOT_NOW).IsEnabled();
     // Messages are handled while Wipewell is waited for, and a second click must not start it again. Report would
     // enable Finish anew.
     Item(IDC_FINISH).Enable(false);

@@ -9,6 +9,7 @@
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "common/run_keys.h"
 #include "e2e/wizard/image.h"
 #include "support/port_monitor.h"
 #include "wizard/app/main_frame.h"
@@ -231,8 +232,8 @@ TEST_CASE("components are ticked by the rules, installed in their language, and 
 
 TEST_CASE("a component that is installed alone runs last, and the wizard closes unless it has something to tell") {
     const Image image = SampleWithoutLicense();
-    const auto installWithPostScript = [&] {
-        Process wizard = image.StartWizard("-display 409");
+    const auto installWithPostScript = [&](const std::string& language = "409") {
+        Process wizard = image.StartWizard("-display " + language);
         const DialogDriver page = WaitForDialog(IDC_COMPONENT_LIST);
         Toggle(page, kPostScript, 5200 + 1200 + 2400);
         page.PressAndClose(IDC_NEXT);
@@ -255,10 +256,40 @@ TEST_CASE("a component that is installed alone runs last, and the wizard closes 
     CHECK_MESSAGE(LogText().ends_with(started), LogText());
     CHECK(WaitUntil([&] { return postScriptRuns() == 2; }));
 
+    // An earlier component asks for a restart, which would cut short the one that goes on by itself: the page and
+    // the log leave it for later, and the wizard closes without restarting the PC.
+    const struct {
+        const char* language;
+        const char* finishBlock;
+    } restartCases[] = {
+        {"409",
+         "The installation is complete.|    A restart is needed to complete the installation. Restart the computer "
+         "once the component that goes on by itself has finished.|"},
+        {"411",
+         "ｲﾝｽﾄｰﾙは正常に終了しました。|    導入を完了するには再起動が必要です。単独で続行しているｺﾝﾎﾟｰﾈﾝﾄが終了して"
+         "から、再起動してください。|"},
+    };
     EditDescription(image, "viewer-%LANGUAGE_ID%", "viewer /report 10000 0");
-    const Process needsReboot = installWithPostScript();
-    CHECK(WaitForFinishPage().IsVisible(IDC_REBOOT_NOW));
-    CHECK(Finish(needsReboot) == 0);
+    EditDescription(image, "/waitclosed", "/waitclosed /waitfile C:\\go");
+    for (const auto& [language, finishBlock] : restartCases) {
+        CAPTURE(language);
+        const auto runsBefore = postScriptRuns();
+        REQUIRE(RemoveEntry("C:\\go"));
+        // A restart would run it, and so remove it.
+        REQUIRE(WriteRunOnceValue("witness", Quote(image.Root() + "APP\\Setup.exe") + " /record C:\\rebooted"));
+        const Process needsReboot = installWithPostScript(language);
+        const DialogDriver page = WaitForFinishPage();
+        page.Screenshot("finish-restart-after-alone-" + std::string(language));
+        CHECK((page.IsVisible(IDC_REBOOT_LATER) && page.Item(IDC_REBOOT_LATER).IsChecked()));
+        CHECK_FALSE((page.Item(IDC_REBOOT_NOW).IsEnabled() || page.Item(IDC_REBOOT_NOW).IsChecked()));
+        page.Press(IDC_FINISH);
+        CHECK(needsReboot.WaitForExit() == 0);
+        CHECK_MESSAGE(LogText().ends_with(finishBlock), LogText());
+        PutFile("C:\\go", "");
+        CHECK(WaitUntil([&] { return postScriptRuns() == runsBefore + 1; }));
+        CHECK(RunOnceValueExists("witness"));
+        CHECK_FALSE(PathExists("C:\\rebooted"));
+    }
 
     PutFile(image.Root() + "DRIVERS\\Broken.exe", "not a program");
     EditDescription(image, "Setup.exe postscript", "Broken.exe");
