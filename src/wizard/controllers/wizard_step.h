@@ -39,7 +39,8 @@ void MarkStartRefusal();
 void WriteRunRecord(ExitCode code);
 
 /// Records a run that the end of the Windows session (a logoff or shutdown) ends before its own end, as failed:
-/// the system ends the program once the message about it has been answered.
+/// the system ends the program once the message about it has been answered. A continued run that is still registered
+/// for the next logon only notes that it did not go on now.
 void RecordSessionEnd();
 
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
