@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -58,29 +57,27 @@ bool CheckDisplayAndOs() {
 
 enum class EarlierActions { Remove, Keep };
 
+void BeginRunInLog(const CInstallLog& log, EarlierActions earlier) {
+    log.WriteLogHeader(QuerySpoolerSnapshot);
+    // Only now, past the single-instance check: a run that is still going owns its file.
+    if (earlier == EarlierActions::Remove) RemoveEarlierRebootActions();
+}
+
 /// A continued run goes on in the log of its first part, under that part's header.
-void StartLog(EarlierActions earlier = EarlierActions::Remove) {
+void StartLog() {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
     const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
-    if (continued) {
-        log.WriteLogRefusal();
-    } else {
-        log.WriteLogHeader(QuerySpoolerSnapshot);
-        // Only now, past the single-instance check: a run that is still going owns its file.
-        if (earlier == EarlierActions::Remove) RemoveEarlierRebootActions();
-    }
+    continued ? log.WriteLogRefusal() : BeginRunInLog(log, EarlierActions::Remove);
 }
 
-/// A start that installs nothing adds its header and record after what the log holds and never shortens it: several
-/// PCs may share a log without a name of their own in it, and another one may still be writing its run there.
+/// A start that installs nothing adds its header and record after what the log holds and never shortens it.
 void StartRefusedLog(EarlierActions earlier) {
     CAppContext& context = GetAppContext();
     // The log was chosen for a run that removes the earlier one, and a read-only one would then be removed too; kept,
     // it takes no line, and the record goes where the choice of a run that keeps its log puts it.
     if (!context.GetLogAppend()) ChooseLogFile(std::string(context.GetLogFile()), true);
-    if (FileSize(context.GetLogFile()).value_or(0) > 0) context.SetLogAppend(true);
-    StartLog(earlier);
+    BeginRunInLog(StartAddingInstallLog(), earlier);
 }
 
 void StartFirstStep() {
