@@ -55,6 +55,9 @@ bool CheckDisplayAndOs() {
     return true;
 }
 
+/// The guard of the application, while it runs, for `LetGoOfInstallGuard`.
+InstanceGuard* runningGuard = nullptr;
+
 enum class EarlierActions { Remove, Keep };
 
 void BeginRunInLog(const CInstallLog& log, EarlierActions earlier) {
@@ -130,7 +133,12 @@ void RecordStartBesidePendingRun() {
 
 }  // namespace
 
+void LetGoOfInstallGuard() {
+    if (runningGuard) runningGuard->install.Reset();
+}
+
 bool CKitwrightApp::InitInstance() {
+    runningGuard = &instanceGuard_;
     const StartCheck check = InitChecks();
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
@@ -205,6 +213,7 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
 int CKitwrightApp::ExitInstance() {
     const ExitCode code = GetAppContext().GetExitCode();
     instanceGuard_ = {};
+    runningGuard = nullptr;
 
     // The windows go first, while everything that they may still look at is there.
     ReleaseScenarioInstaller();

@@ -96,8 +96,12 @@ bool CWizardStep::ShowLicensePage() {
 }
 
 void CWizardStep::EndWithRecord(ExitCode code) {
-    if (!std::exchange(finished_, true)) WriteRunRecord(code);
+    RecordEnd(code);
     CloseMainWindow(code);
+}
+
+void CWizardStep::RecordEnd(ExitCode code) {
+    if (!std::exchange(finished_, true)) WriteRunRecord(code);
 }
 
 void CWizardStep::AbortForUnmadePage() {

@@ -63,6 +63,8 @@ protected:
     /// Ends the run without the finish page, as a refusal or a Cancel before the install does, with the run's record
     /// unless it has been written.
     void EndWithRecord(ExitCode code);
+    /// Writes the run's record for `code` unless it has been written, and leaves the program open.
+    void RecordEnd(ExitCode code);
     /// Ends, in its log and summary, a continued run that ends for good before it has installed anything, and closes
     /// the program. The error record says why.
     void EndContinuedRunAtStart(ExitCode code);
