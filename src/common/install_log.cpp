@@ -353,6 +353,14 @@ CInstallLog& StartInstallLog(bool keepOld) {
     return OpenInstallLog(context.GetLogFile());
 }
 
+CInstallLog& StartAddingInstallLog() {
+    CAppContext& context = GetAppContext();
+    // A file that another writer holds so that its size cannot be read still holds something.
+    const std::optional<uint64_t> size = FileSize(context.GetLogFile());
+    context.SetLogAppend(size ? *size > 0 : IsFile(context.GetLogFile()));
+    return StartInstallLog(true);
+}
+
 void CloseInstallLog() {
     OpenLog::Release();
 }

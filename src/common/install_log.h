@@ -140,6 +140,10 @@ CInstallLog& OpenInstallLog(const std::string& path = "");
 /// first, also a read-only one; when it stays, the log falls back as `ChooseLogFile` says, and when even the default
 /// file stays, the run is appended to it below a separator.
 CInstallLog& StartInstallLog(bool keepOld);
+/// Opens the run's log file for a start that installs nothing, which adds its record after what the file holds and
+/// never removes or shortens it: several PCs may share a log, and another one may still be writing its run there.
+/// The header's separator line goes only after earlier content, so a new or empty log begins with the header.
+CInstallLog& StartAddingInstallLog();
 void CloseInstallLog();
 
 /// Appends the text and CR LF, creating the file where it is missing. With `waitForOthers`, a writer that holds the

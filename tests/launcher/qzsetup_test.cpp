@@ -239,6 +239,8 @@ TEST_CASE("a start that the launcher ends itself leaves the record that the wiza
         bool waitingRun;
         DWORD exitCode;
         std::string ending;
+        /// What the log holds before; none when it is missing. The separator stands only between two runs.
+        const char* earlier = "An earlier run\r\n";
     } cases[] = {
         {"not an administrator",
          "",
@@ -257,7 +259,8 @@ TEST_CASE("a start that the launcher ends itself leaves the record that the wiza
          IDNO,
          false,
          0,
-         "|    エラーコード=40#1223||" + std::string(kCancelled)},
+         "|    エラーコード=40#1223||" + std::string(kCancelled),
+         ""},
         {"no logon, and a No",
          AccountKeys({"admin", "", "wrong"}),
          {.logonSucceeds = false},
@@ -276,7 +279,8 @@ TEST_CASE("a start that the launcher ends itself leaves the record that the wiza
          IDOK,
          false,
          kFailed,
-         "|    エラーコード=40#1003|"},
+         "|    エラーコード=40#1003|",
+         nullptr},
         {"another run waits",
          "",
          {},
@@ -290,7 +294,8 @@ TEST_CASE("a start that the launcher ends itself leaves the record that the wiza
     for (const auto& test : cases) {
         CAPTURE(std::string(test.name));
         const std::string logFolder = NewFolder();
-        const std::string log = PutFile(logFolder + "run.log", "An earlier run\r\n");
+        const std::string log = logFolder + "run.log";
+        if (test.earlier) PutFile(log, test.earlier);
         const VistaImage image(test.keys + "LogSummary=ON\r\nLogFile=" + log + "\r\n", test.accounts);
         const std::string copy = PutFile(NewFolder() + "_Scenario.ini", "[Generic]\r\nLogFile=C:\\other.log\r\n");
         if (test.waitingRun) {
@@ -303,7 +308,8 @@ TEST_CASE("a start that the launcher ends itself leaves the record that the wiza
         box.PressAndClose(test.answer);
         CHECK(launcher.WaitForExit() == test.exitCode);
         const std::string record = ReplaceAll(FileBytes(log), "\r\n", "|");
-        CHECK_MESSAGE(record.starts_with("An earlier run|**********|ﾄﾞﾗｲﾊﾞとﾕｰﾃｨﾘﾃｨの追加ｳｨｻﾞｰﾄﾞ導入ﾛｸﾞ|"), record);
+        const std::string before = test.earlier && *test.earlier ? "An earlier run|**********|" : "";
+        CHECK_MESSAGE(record.starts_with(before + "ﾄﾞﾗｲﾊﾞとﾕｰﾃｨﾘﾃｨの追加ｳｨｻﾞｰﾄﾞ導入ﾛｸﾞ|"), record);
         const bool answered = test.answer == IDNO;
         const std::string error = answered ? kAnsweredNo + told : told;
         const std::string expected =

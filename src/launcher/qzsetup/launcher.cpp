@@ -83,8 +83,6 @@ void WriteToRunLog(const LauncherSettings& settings, const std::string& folder, 
                                            : MakeFullPath(logFile, wizardFolder));
         context.SetRunStartTime(ReadProfileValue(scenario, "Generic", "Time").value_or(""));
     } else {
-        // A start that installs nothing adds its record after what the log holds, which may be another PC's run.
-        context.SetLogAppend(true);
         ChooseLogFile(logFile.empty() ? "" : MakeFullPath(logFile, wizardFolder), true);
     }
     context.SetLogSummary(IsOn(ReadRunSetting(settings, folder, "LogSummary")));
@@ -115,7 +113,8 @@ void RecordStartEnd(const LauncherSettings& settings, const std::string& folder,
     if (!guard) return;
     WriteToRunLog(settings, folder, [&] {
         if (beside == Beside::PendingRun && !HasLogApartFromPendingRun()) return;
-        StartInstallLog(true).WriteLogHeader(NoSpooler);
+        // A start that installs nothing adds its record after what the log holds, which may be another PC's run.
+        StartAddingInstallLog().WriteLogHeader(NoSpooler);
         // Only here the wizard's texts are found.
         GetErrorRecord().SetErrorText(reason());
         RecordContinuedRunEnd(code);

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "base/file.h"
 #include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
@@ -56,31 +55,32 @@ bool CheckDisplayAndOs() {
     return true;
 }
 
+/// The guard of the application, while it runs, for `LetGoOfInstallGuard`.
+InstanceGuard* runningGuard = nullptr;
+
 enum class EarlierActions { Remove, Keep };
 
+void BeginRunInLog(const CInstallLog& log, EarlierActions earlier) {
+    log.WriteLogHeader(QuerySpoolerSnapshot);
+    // Only now, past the single-instance check: a run that is still going owns its file.
+    if (earlier == EarlierActions::Remove) RemoveEarlierRebootActions();
+}
+
 /// A continued run goes on in the log of its first part, under that part's header.
-void StartLog(EarlierActions earlier = EarlierActions::Remove) {
+void StartLog() {
     CAppContext& context = GetAppContext();
     const bool continued = context.GetRunFlags().continued;
     const CInstallLog& log = StartInstallLog(context.GetLogAppend() || continued);
-    if (continued) {
-        log.WriteLogRefusal();
-    } else {
-        log.WriteLogHeader(QuerySpoolerSnapshot);
-        // Only now, past the single-instance check: a run that is still going owns its file.
-        if (earlier == EarlierActions::Remove) RemoveEarlierRebootActions();
-    }
+    continued ? log.WriteLogRefusal() : BeginRunInLog(log, EarlierActions::Remove);
 }
 
-/// A start that installs nothing adds its header and record after what the log holds and never shortens it: several
-/// PCs may share a log without a name of their own in it, and another one may still be writing its run there.
+/// A start that installs nothing adds its header and record after what the log holds and never shortens it.
 void StartRefusedLog(EarlierActions earlier) {
     CAppContext& context = GetAppContext();
     // The log was chosen for a run that removes the earlier one, and a read-only one would then be removed too; kept,
     // it takes no line, and the record goes where the choice of a run that keeps its log puts it.
     if (!context.GetLogAppend()) ChooseLogFile(std::string(context.GetLogFile()), true);
-    if (FileSize(context.GetLogFile()).value_or(0) > 0) context.SetLogAppend(true);
-    StartLog(earlier);
+    BeginRunInLog(StartAddingInstallLog(), earlier);
 }
 
 void StartFirstStep() {
@@ -133,7 +133,12 @@ void RecordStartBesidePendingRun() {
 
 }  // namespace
 
+void LetGoOfInstallGuard() {
+    if (runningGuard) runningGuard->install.Reset();
+}
+
 bool CKitwrightApp::InitInstance() {
+    runningGuard = &instanceGuard_;
     const StartCheck check = InitChecks();
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
@@ -208,6 +213,7 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
 int CKitwrightApp::ExitInstance() {
     const ExitCode code = GetAppContext().GetExitCode();
     instanceGuard_ = {};
+    runningGuard = nullptr;
 
     // The windows go first, while everything that they may still look at is there.
     ReleaseScenarioInstaller();

@@ -27,4 +27,9 @@ private:
     InstanceGuard instanceGuard_;
 };
 
+/// Lets go of the install guard of the running wizard, for a start that installs nothing and has written its record,
+/// before it shows why it ends: a run that starts meanwhile is then not put off by it. Its image stays marked as in
+/// use until it ends, since the clean-up that it started may still remove it.
+void LetGoOfInstallGuard();
+
 }  // namespace kw

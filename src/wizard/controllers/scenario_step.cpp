@@ -9,6 +9,7 @@
 #include "common/run_end.h"
 #include "common/run_process.h"
 #include "install/scenario/scenario_document.h"
+#include "wizard/app/application.h"
 #include "wizard/app/main_frame.h"
 #include "wizard/controllers/continuation.h"
 
@@ -25,23 +26,45 @@ void EndContinuation() {
 }  // namespace
 
 void CScenarioStep::Start() {
-    for (const auto check : {LoadScenario, SwitchAccount, RequireAdministrator}) {
-        const std::optional<ExitCode> end = check();
-        if (!end) continue;
-        // Done means that an instance under the other account has taken over, and it needs the image and the
-        // registration, and it writes the run's record.
-        if (end == ExitCode::Done) return CloseMainWindow(*end);
-        EndContinuation();
-        LaunchWipewell(WipeMode::Now);
-        // The first part of a continued run has a log and perhaps a summary line, which must not end without this.
-        if (GetAppContext().GetRunFlags().continued) return EndContinuedRunAtStart(*end);
-        // The finish block of a cancelled run names no error, and would not tell which answer ended it.
-        if (end == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
-        return EndWithRecord(*end);
+    for (const auto check : {LoadScenario, SwitchAccount}) {
+        if (const std::optional<ExitCode> end = check()) return EndAtStart(*end);
     }
+    if (!GetAppContext().GetUserIsAdmin()) return RefuseUserWithoutRights();
     EndContinuation();
     GetAppContext().SetAgreeSla(ReadCatalogSetting("AgreeSLA"));
     Post(WM_KW_SCENARIORUN);
+}
+
+void CScenarioStep::EndAtStart(ExitCode end) {
+    // Done means that an instance under the other account has taken over, and it needs the image and the
+    // registration, and it writes the run's record.
+    if (end == ExitCode::Done) return CloseMainWindow(end);
+    EndContinuation();
+    LaunchWipewell(WipeMode::Now);
+    // The first part of a continued run has a log and perhaps a summary line, which must not end without this.
+    if (GetAppContext().GetRunFlags().continued) return EndContinuedRunAtStart(end);
+    // The finish block of a cancelled run names no error, and would not tell which answer ended it.
+    if (end == ExitCode::Cancelled) OpenInstallLog().WriteLogPendingError(true);
+    EndWithRecord(end);
+}
+
+void CScenarioStep::RefuseUserWithoutRights() {
+    const HWND owner = GetAppContext().GetMainWindow();
+    // The box is the refusal's own, and the log tells the same text as the run's error.
+    GetErrorRecord().SetErrorText(GetMessageText(IDS_INFO_NOTADMIN_STOP));
+    MarkStartRefusal();
+    // A continued run tells it while its registration stands, so that a logoff at the box loses nothing.
+    if (GetAppContext().GetRunFlags().continued) {
+        ShowAppMessage(owner, IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
+        return EndAtStart(ExitCode::Failed);
+    }
+    // A fresh start installs nothing, and holds the install guard only while it writes its record: a run that starts
+    // while the box is open, such as the continuation of one that waited for this logon, must not be put off by it.
+    LaunchWipewell(WipeMode::Now);
+    RecordEnd(ExitCode::Failed);
+    LetGoOfInstallGuard();
+    ShowAppMessage(owner, IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
+    EndWithRecord(ExitCode::Failed);
 }
 
 std::optional<ExitCode> CScenarioStep::LoadScenario() {
@@ -71,15 +94,6 @@ std::optional<ExitCode> CScenarioStep::SwitchAccount() {
         case Relaunch::Declined: MarkStartRefusal(); return ExitCode::Failed;
         default: return {};
     }
-}
-
-std::optional<ExitCode> CScenarioStep::RequireAdministrator() {
-    if (GetAppContext().GetUserIsAdmin()) return {};
-    // The box is the refusal's own, and the log tells the same text as the run's error.
-    GetErrorRecord().SetErrorText(GetMessageText(IDS_INFO_NOTADMIN_STOP));
-    MarkStartRefusal();
-    ShowAppMessage(GetAppContext().GetMainWindow(), IDS_INFO_NOTADMIN_STOP, MB_OK | MB_ICONHAND);
-    return ExitCode::Failed;
 }
 
 LRESULT CScenarioStep::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

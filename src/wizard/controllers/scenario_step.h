@@ -19,7 +19,10 @@ private:
     /// These return the exit code when this process is not to install.
     static std::optional<ExitCode> LoadScenario();
     static std::optional<ExitCode> SwitchAccount();
-    static std::optional<ExitCode> RequireAdministrator();
+    /// Ends the run, or this start of it, with `end` before it has installed anything.
+    void EndAtStart(ExitCode end);
+    /// Ends the start of a user who is not an administrator, which installs nothing.
+    void RefuseUserWithoutRights();
 };
 
 CScenarioStep& GetScenarioStep();

@@ -14,6 +14,7 @@
 #include "install/description/candidates.h"
 #include "install/scenario/reboot_actions.h"
 #include "wizard/app/main_frame.h"
+#include "wizard/app/startup_settings.h"
 #include "wizard/controllers/continuation.h"
 #include "wizard/installers/scenario_installer.h"
 #include "wizard/pages/finish_page.h"
@@ -61,8 +62,16 @@ void WriteRunRecord(ExitCode code) {
 }
 
 void RecordSessionEnd() {
-    if (GetAppContext().IsRunEndRecorded()) return;
-    GetErrorRecord().SetErrorText(GetResString(IDS_LOG_KEY_SESSIONENDED));
+    CAppContext& context = GetAppContext();
+    if (context.IsRunEndRecorded()) return;
+    const std::string reason = GetResString(IDS_LOG_KEY_SESSIONENDED);
+    // A continued run that still holds its registration, such as one whose box tells why it cannot start, goes on at
+    // the next logon, which writes its ending; an ending here would be a second one.
+    if (context.GetRunFlags().continued && IsContinuationOfThisRun()) {
+        context.SetRunEndRecorded();
+        return PostponeContinuedRun(reason);
+    }
+    GetErrorRecord().SetErrorText(reason);
     WriteRunRecord(ExitCode::Failed);
 }
 
@@ -87,8 +96,12 @@ bool CWizardStep::ShowLicensePage() {
 }
 
 void CWizardStep::EndWithRecord(ExitCode code) {
-    if (!std::exchange(finished_, true)) WriteRunRecord(code);
+    RecordEnd(code);
     CloseMainWindow(code);
+}
+
+void CWizardStep::RecordEnd(ExitCode code) {
+    if (!std::exchange(finished_, true)) WriteRunRecord(code);
 }
 
 void CWizardStep::AbortForUnmadePage() {

@@ -39,7 +39,8 @@ void MarkStartRefusal();
 void WriteRunRecord(ExitCode code);
 
 /// Records a run that the end of the Windows session (a logoff or shutdown) ends before its own end, as failed:
-/// the system ends the program once the message about it has been answered.
+/// the system ends the program once the message about it has been answered. A continued run that is still registered
+/// for the next logon only notes that it did not go on now.
 void RecordSessionEnd();
 
 /// The base of the mode controllers: a hidden window that shows the pages of a mode, starts its installer and ends
@@ -62,6 +63,8 @@ protected:
     /// Ends the run without the finish page, as a refusal or a Cancel before the install does, with the run's record
     /// unless it has been written.
     void EndWithRecord(ExitCode code);
+    /// Writes the run's record for `code` unless it has been written, and leaves the program open.
+    void RecordEnd(ExitCode code);
     /// Ends, in its log and summary, a continued run that ends for good before it has installed anything, and closes
     /// the program. The error record says why.
     void EndContinuedRunAtStart(ExitCode code);

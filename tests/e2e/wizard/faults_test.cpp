@@ -245,6 +245,28 @@ TEST_CASE("a refused start leaves a read-only log as it stands, and says in the 
                   text);
 }
 
+TEST_CASE("a refused start adds to a log that another writer holds so that its size cannot be read") {
+    const Image image;
+    image.PutScenario("LogFile=C:\\share\\run.log\nLogSummary=ON\n" + App("A"));
+    const std::string asked = PutFile("C:\\share\\run.log", "An earlier run\r\n");
+    RemoveEntry("C:\\share\\tvqz_summ.csv");
+    {
+        // A reader that lets others write, but neither read nor delete.
+        const KernelHandle holder(CreateFileA(asked.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        REQUIRE(holder);
+        REQUIRE_FALSE(FileSize(asked));
+        CheckRefusal(image, "-file ..\\Scenario.ini -display 9999", "'9999'");
+    }
+    const std::string text = ReplaceAll(FileBytes(asked), "\r\n", "|");
+    CHECK_MESSAGE((text.starts_with("An earlier run|**********|Add Drivers and Utilities Wizard install log|") &&
+                   text.ends_with("'9999'|    Error code=40#1003|")),
+                  text);
+    const Strings summary = SplitLines(FileBytes("C:\\share\\tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(summary[1].ends_with(",NG," + asked));
+}
+
 TEST_CASE("without a usable temporary folder, only what needs a file there fails") {
     const Image image;
     image.SkipLicense();

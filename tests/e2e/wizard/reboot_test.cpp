@@ -344,6 +344,58 @@ TEST_CASE("a continued run that fails a check of its start keeps its registratio
     }
 }
 
+TEST_CASE("a continued run whose session ends at the box of its start waits for the next logon, and ends once") {
+    const std::string copy = TempFolder() + "_Scenario.ini";
+    const struct {
+        const char* box;
+        FakeAccounts accounts;
+        bool damagesCopy;
+    } cases[] = {
+        {"administrator rights", {.userIsAdmin = false, .logonSucceeds = false}, false},
+        {"'Install.Broken' 'ComponentName'", {.logonSucceeds = false}, true},
+    };
+    for (const auto& [box, accounts, damagesCopy] : cases) {
+        CAPTURE(std::string(box));
+        const Image image;
+        const std::string summaryFile = TempFolder() + "tvqz_summ.csv";
+        RemoveEntry(summaryFile);
+        REQUIRE(SetFakeAccounts({}));
+        RunUpToReboot(image, License::Skipped, "LogSummary=ON\n");
+        const std::string registered = StartValue(kRunOnceKey);
+        const std::string whole = FileBytes(copy);
+        if (damagesCopy) PutFile(copy, whole + "[Install.Broken]\nComponentKind=x\n");
+        REQUIRE(SetFakeAccounts(accounts));
+        const std::string before = LogText();
+        // Windows removes a RunOnce value as it starts it.
+        REQUIRE(DeleteRunOnceValue(kContinuationValue));
+        const Process continued = StartContinuation(image);
+        WaitForMessageBox("could not be started as").PressAndClose(IDYES);
+        WaitForMessageBox(box);
+        const WindowRef frame(FindWindowA(kMainFrameClass, nullptr));
+        frame.Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        frame.Send(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        // As the system would, once the message has been answered.
+        continued.Kill();
+        continued.WaitForExit();
+        const std::string log = LogText();
+        CHECK_MESSAGE((log.starts_with(before) && CountOf(log, "|") == CountOf(before, "|") + 1 &&
+                       log.ends_with("the next logon goes on with it: The Windows session ended (a log off or shut "
+                                     "down) before the installation did.|")),
+                      log);
+        CHECK_FALSE(PathExists(summaryFile));
+        CHECK(StartValue(kRunOnceKey) == registered);
+        CHECK(IsStillRegistered("winxp"));
+
+        // The next logon goes on, and the run has one ending.
+        PutFile(copy, whole);
+        REQUIRE(SetFakeAccounts({}));
+        REQUIRE(DeleteRunOnceValue(kContinuationValue));
+        const Process next = StartContinuation(image);
+        FinishContinuation();
+        CHECK(SplitLines(FileBytes(summaryFile)).size() == 2);
+    }
+}
+
 TEST_CASE("a continued run that ends for good at its start says why in its log and summary, and what it leaves") {
     const std::string copy = TempFolder() + "_Scenario.ini";
     constexpr char kAccountQuestion[] = "could not be started as";

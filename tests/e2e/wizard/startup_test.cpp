@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "base/file.h"
+#include "base/install_guard.h"
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/system.h"
@@ -232,6 +233,25 @@ TEST_CASE("a user without administrator rights installs nothing") {
     image.PutScenario(App("A"));
     REQUIRE(SetFakeAccounts({.userIsAdmin = false}));
     CheckRefusal(image, kScenario, "administrator rights");
+}
+
+TEST_CASE("a user without administrator rights holds back no other install while the box tells why") {
+    const Image image;
+    image.UseTwin();
+    image.PutScenario("LogSummary=ON\n" + App("A"));
+    RemoveEntry(TempFolder() + "tvqz_summ.csv");
+    REQUIRE(SetFakeAccounts({.userIsAdmin = false}));
+    const Process wizard = image.StartWizard();
+    const DialogDriver box = WaitForMessageBox("administrator rights");
+    CHECK_FALSE(IsInstallRunning());
+    // The record is written before the box.
+    CHECK_MESSAGE(LogText().ends_with("administrator rights.|    Error code=40#1003|"), LogText());
+    const Strings summary = SplitLines(FileBytes(TempFolder() + "tvqz_summ.csv"));
+    REQUIRE(summary.size() == 2);
+    CHECK(Contains(summary[1], ",NG,"));
+    box.PressAndClose(IDOK);
+    CHECK(wizard.WaitForExit() == 1003);
+    CHECK(Calls().empty());
 }
 
 TEST_CASE("the run moves to the scenario's account, or asks when it cannot") {
