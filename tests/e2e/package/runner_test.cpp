@@ -6,6 +6,7 @@
 #include "base/registry.h"
 #include "base/system.h"
 #include "base/thread.h"
+#include "common/run_keys.h"
 #include "e2e/package/gate.h"
 #include "e2e/package/held_launcher.h"
 #include "e2e/package/programs.h"
@@ -20,6 +21,7 @@ constexpr char kStarted[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動成功
 constexpr char kExtractionFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ解凍ｴﾗｰ";
 constexpr char kCopyFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞﾀﾞｳﾝﾛｰﾄﾞｴﾗｰ";
 constexpr char kInstallRunning[] = "他のｲﾝｽﾄｰﾙが実行中";
+constexpr char kStartFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗";
 constexpr int kExtractStatus = 1000;
 
 /// Marks `folder` in the temporary folder as a wizard marks the image that it runs from.
@@ -206,7 +208,7 @@ TEST_CASE_FIXTURE(Client, "a bad package fails with its own code and leaves noth
     CheckFails(kExtractionFailed);
 
     REQUIRE(RunOnHost(share + "content", "rm ../InstPack.dat && zip -q ../InstPack.dat SETUP.INI") == 0);
-    CheckFails("ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗");
+    CheckFails(kStartFailed);
 
     REQUIRE(RemoveEntry(archive));
     CheckFails(kCopyFailed);
@@ -381,6 +383,46 @@ TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wiza
         CHECK(wizard.IsRunning());
         wizard.Kill();
         wizard.WaitForExit();
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the next logon has not started") {
+    const std::string package = PutWizardPackage(info, false);
+    // The run that waits goes on from another image.
+    const std::string waiting = PutFile("C:\\waiting\\QZSetup.exe", "");
+    REQUIRE(WriteContinuationMark(PutFile("C:\\waiting\\Scenario.ini", "")));
+    for (const char* key : {"Run", "RunOnce"})
+        SetMachineValue(std::string("Microsoft\\Windows\\CurrentVersion\\") + key, "QZSetup.exe",
+                        Quote(waiting) + " -continue");
+    // Before Vista the wizard holds the guard and then refuses; Vista's launcher refuses before any wizard.
+    const std::pair<std::string, std::string> cases[] = {{"winxp", kInstallRunning}, {"vista", kStartFailed}};
+    for (const auto& [version, result] : cases) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        // The wizard's text, in whichever language it speaks.
+        Answer("HKLM\\SOFTWARE\\TARVO\\VRX\\KW");
+        Answer(result);
+        CHECK(ResultOf(runner) == "NG," + result + "," + package);
+        CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "the folder that a waiting run goes on from stays, however its registration spells it") {
+    using Spelling = std::string (*)(const std::string&);
+    for (const Spelling spelling : {ShortSpelling, RootDriveSpelling}) {
+        SetDocumentValue("SYSTEMVERSION", "5.1");
+        PutFile(TempFolder() + "QZInst\\Scenario.ini", "");
+        SetMachineValue("Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZSetup.exe",
+                        Quote(spelling(TempFolder() + "QZInst") + "QZSetup.exe") + " -continue");
+        CAPTURE(spelling(TempFolder() + "QZInst"));
+        const Process run = Start();
+        Answer(kAskUpdate, IDYES);
+        CHECK(ResultOf(run) == std::string("OK,") + kStarted + "," + info);
+        CHECK(IsFile(TempFolder() + "QZInst\\Scenario.ini"));
+        CHECK(IsFile(TempFolder() + "QZInst0\\QZSetup.exe"));
+        REQUIRE(RemoveTree(TempFolder() + "QZInst0"));
     }
 }
 
