@@ -188,7 +188,9 @@ bool LauncherFailed(HANDLE launcher) {
 // Packages of one size, started at one logon, all pass the last look before any of their wizards takes the guard.
 // So the start counts only once the wizard has the guard; one that is turned away ends the run as the look would.
 RunnerResult PackageRunner::StartSetup() {
-    // Time for a wizard that the launcher started just before it ended to try for the guard.
+    // The launcher ends only once its wizard has told, or has ended. One that could not wait, as when the shell gave it
+    // no process of the wizard's, or an instance under another account that may not open the events, leaves its
+    // wizard this time to try for the guard.
     constexpr DWORD kWizardStartMilliseconds = 10000;
     const KernelHandle held = CreateClaimReport(workFolder_, GuardClaim::Held);
     const KernelHandle turnedAway = CreateClaimReport(workFolder_, GuardClaim::TurnedAway);

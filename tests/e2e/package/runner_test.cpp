@@ -10,6 +10,7 @@
 #include "e2e/package/gate.h"
 #include "e2e/package/held_launcher.h"
 #include "e2e/package/programs.h"
+#include "e2e/package/slow_wizard.h"
 #include "e2e/wizard/image.h"
 #include "package/package_info.h"
 
@@ -72,12 +73,18 @@ struct Client {
     const std::string archive = share + "InstPack.dat";
 };
 
-/// A package of the shipped launcher and wizard, whose scenario waits at the licence, beside a copy of `info`. With
-/// `held`, its launcher starts the wizard only once the test lets it.
-std::string PutWizardPackage(const std::string& info, bool held) {
+/// Which of the package's programs the test holds back.
+enum class HeldBack { Nothing, Launcher, Wizard };
+
+/// A package of the shipped launcher and wizard, whose scenario waits at the licence, beside a copy of `info`. A
+/// launcher held back starts the wizard only once the test lets it; in place of a wizard held back, a stand-in tells
+/// the runner only then that it was turned away.
+std::string PutWizardPackage(const std::string& info, HeldBack held) {
     const Image image;
     image.PutScenario("Wipewell=ON\n" + App("Viewer"));
-    if (held) PutFile(image.Root() + "QZSetup.exe", FileBytes(ProgramFolder() + "held_launcher.exe"));
+    if (held == HeldBack::Launcher)
+        PutFile(image.Root() + "QZSetup.exe", FileBytes(ProgramFolder() + "held_launcher.exe"));
+    if (held == HeldBack::Wizard) PutFile(image.Kitwrt() + "KWQZ.exe", FileBytes(ProgramFolder() + "slow_wizard.exe"));
     const std::string share = NewFolder();
     CopyTree(image.Root(), share + "content");
     REQUIRE(RunOnHost(share + "content", "zip -qr ../InstPack.dat .") == 0);
@@ -356,8 +363,8 @@ TEST_CASE_FIXTURE(Client, "the runner asks until the product's programs are clos
 }
 
 TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wizard holds the guard has started") {
-    const std::string held = PutWizardPackage(info, true);
-    const std::string other = PutWizardPackage(info, false);
+    const std::string held = PutWizardPackage(info, HeldBack::Launcher);
+    const std::string other = PutWizardPackage(info, HeldBack::Nothing);
     // Vista's launcher starts the wizard through the shell.
     for (const char* version : {"winxp", "vista"}) {
         CAPTURE(version);
@@ -387,7 +394,7 @@ TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wiza
 }
 
 TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the next logon has not started") {
-    const std::string package = PutWizardPackage(info, false);
+    const std::string package = PutWizardPackage(info, HeldBack::Nothing);
     // The run that waits goes on from another image.
     const std::string waiting = PutFile("C:\\waiting\\QZSetup.exe", "");
     REQUIRE(WriteContinuationMark(PutFile("C:\\waiting\\Scenario.ini", "")));
@@ -406,6 +413,23 @@ TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the nex
         Answer(result);
         CHECK(ResultOf(runner) == "NG," + result + "," + package);
         CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "the launcher waits for a wizard that is slow to try for the guard") {
+    const std::string package = PutWizardPackage(info, HeldBack::Wizard);
+    // Vista's launcher starts the wizard through the shell.
+    for (const char* version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        RemoveEntry(kWizardGate);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        // Longer than the runner gives a wizard after its launcher has ended.
+        CHECK_FALSE(WaitUntil([&] { return !runner.IsRunning(); }, 12000));
+        PutFile(kWizardGate, "");
+        Answer(kInstallRunning);
+        CHECK(ResultOf(runner) == "NG," + std::string(kInstallRunning) + "," + package);
     }
 }
 
