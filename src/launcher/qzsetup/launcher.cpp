@@ -65,13 +65,15 @@ LauncherExit HandOverToWizard(const std::string& commandLine, const std::string&
 bool StartWizardFromLauncher(const LauncherSettings& settings, const std::string& folder) {
     const std::string program = folder + kWizardProgram;
     const std::string parameters = WizardParameters(settings, folder);
-    SHELLEXECUTEINFOA start{.cbSize = sizeof start,
-                            .fMask = SEE_MASK_NOCLOSEPROCESS,
-                            .lpVerb = "open",
-                            .lpFile = program.c_str(),
-                            .lpParameters = parameters.c_str(),
-                            .lpDirectory = folder.c_str(),
-                            .nShow = SW_SHOWNORMAL};
+    SHELLEXECUTEINFOA start{
+        .cbSize = sizeof start,
+        // No box of the shell's own, as ShellExecuteA shows none: what a failure tells is the caller's.
+        .fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI,
+        .lpVerb = "open",
+        .lpFile = program.c_str(),
+        .lpParameters = parameters.c_str(),
+        .lpDirectory = folder.c_str(),
+        .nShow = SW_SHOWNORMAL};
     if (!ShellExecuteExA(&start)) return false;
     // The shell gives no process when it handed the start to a program that runs already.
     const KernelHandle wizard(start.hProcess);
