@@ -419,7 +419,7 @@ TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the nex
 TEST_CASE_FIXTURE(Client, "the launcher waits for a wizard that is slow to try for the guard") {
     const std::string package = PutWizardPackage(info, HeldBack::Wizard);
     // Vista's launcher starts the wizard through the shell.
-    for (const char* version : {"winxp", "vista"}) {
+    for (const std::string version : {"winxp", "vista"}) {
         CAPTURE(version);
         SetWindowsVersion(version);
         RemoveEntry(kWizardGate);
