@@ -1,7 +1,9 @@
 #include "base/install_guard.h"
 
 #include <cstdint>
+#include <vector>
 
+#include "base/access_list.h"
 #include "base/file.h"
 #include "base/handle.h"
 #include "base/path.h"
@@ -93,6 +95,27 @@ bool IsImageInUse(const std::string& imageFolder) {
 
 std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim) {
     return ImageMarkName(imageFolder) + (claim == GuardClaim::Held ? "_HELD" : "_TURNEDAWAY");
+}
+
+KernelHandle CreateClaimReport(std::string_view imageFolder, GuardClaim claim) {
+    const std::optional<Sid> user = ProcessUserSid();
+    if (!user) return {};
+    constexpr ACCESS_MASK kReport = EVENT_MODIFY_STATE | SYNCHRONIZE;
+    std::vector<BYTE> list = BuildAccessList({
+        MakeAllowedEntry(*user, kReport, 0),
+        MakeAllowedEntry(NtAuthoritySid({SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}), kReport, 0),
+        MakeAllowedEntry(NtAuthoritySid({SECURITY_LOCAL_SYSTEM_RID}), kReport, 0),
+    });
+    SECURITY_DESCRIPTOR descriptor;
+    if (list.empty() || !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<ACL*>(list.data()), FALSE)) {
+        return {};
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    KernelHandle report(CreateEventA(&attributes, TRUE, FALSE, ClaimReportName(imageFolder, claim).c_str()));
+    // Left set by a runner of the same folder that has ended.
+    if (report) ResetEvent(report.Get());
+    return report;
 }
 
 void ReportClaim(std::string_view imageFolder, GuardClaim claim) {

@@ -39,6 +39,10 @@ enum class GuardClaim { Held, TurnedAway };
 /// the events before it starts the launcher, and so learns it whenever the wizard ends.
 std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim);
 
+/// Makes the event by which the wizard of this image reports `claim`, not yet set. Only this process's account,
+/// Administrators and the system may set it: the wizard runs as one of these, and no other user may answer for it.
+KernelHandle CreateClaimReport(std::string_view imageFolder, GuardClaim claim);
+
 /// Tells the runner of this image, if one waits, what the wizard found.
 void ReportClaim(std::string_view imageFolder, GuardClaim claim);
 

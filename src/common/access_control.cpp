@@ -63,35 +63,6 @@ std::optional<Sid> GetAccountSid(const std::string& account) {
     return sid;
 }
 
-AccessEntry MakeAllowedEntry(const Sid& account, ACCESS_MASK access, BYTE inheritance) {
-    constexpr size_t kSidOffset = offsetof(ACCESS_ALLOWED_ACE, SidStart);
-    AccessEntry entry(kSidOffset + account.size());
-    const ACCESS_ALLOWED_ACE start{{ACCESS_ALLOWED_ACE_TYPE, inheritance, static_cast<WORD>(entry.size())}, access};
-    std::memcpy(entry.data(), &start, kSidOffset);
-    std::ranges::copy(account, entry.begin() + kSidOffset);
-    return entry;
-}
-
-std::vector<AccessEntry> EntriesOf(const ACL& list) {
-    std::vector<AccessEntry> entries;
-    const auto* next = reinterpret_cast<const BYTE*>(&list + 1);
-    for (WORD i = 0; i < list.AceCount; ++i) {
-        const WORD size = reinterpret_cast<const ACE_HEADER*>(next)->AceSize;
-        entries.emplace_back(next, next + size);
-        next += size;
-    }
-    return entries;
-}
-
-std::vector<BYTE> BuildAccessList(const std::vector<AccessEntry>& entries) {
-    std::vector<BYTE> list(sizeof(ACL));
-    for (const AccessEntry& entry : entries) list.insert(list.end(), entry.begin(), entry.end());
-    if (list.size() > MAXWORD) return {};
-    const ACL header{ACL_REVISION, 0, static_cast<WORD>(list.size()), static_cast<WORD>(entries.size())};
-    std::memcpy(list.data(), &header, sizeof header);
-    return list;
-}
-
 bool SetKeyAccountAccess(HKEY key, const std::string& account, REGSAM access, AccessChange change) {
     const auto sid = GetAccountSid(account);
     std::vector<BYTE> descriptor = ReadKeySecurity(key);

@@ -1,4 +1,4 @@
-// Access-control lists, as plain byte blocks.
+// Access of accounts to registry keys.
 #pragma once
 
 #include <windows.h>
@@ -7,21 +7,15 @@
 #include <string>
 #include <vector>
 
-namespace kw {
+#include "base/access_list.h"
 
-using Sid = std::vector<BYTE>;
-using AccessEntry = std::vector<BYTE>;
+namespace kw {
 
 /// This name finds its group in every language of Windows.
 inline constexpr char kEveryone[] = "Everyone";
 
 /// An empty account means `kEveryone`.
 std::optional<Sid> GetAccountSid(const std::string& account);
-
-AccessEntry MakeAllowedEntry(const Sid& account, ACCESS_MASK access, BYTE inheritance);
-std::vector<AccessEntry> EntriesOf(const ACL& list);
-/// An ACL of these entries; empty when they are too many for one.
-std::vector<BYTE> BuildAccessList(const std::vector<AccessEntry>& entries);
 
 enum class AccessChange { Grant, Revoke };
 

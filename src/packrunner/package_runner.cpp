@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <utility>
+#include <vector>
 
 #include "base/file.h"
 #include "base/install_guard.h"
@@ -89,10 +90,12 @@ std::string WorkFolderName(const std::string& tempFolder, int attempt) {
 /// and the folder must stay until it does.
 bool IsContinuationFolder(const std::string& folder) {
     constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    const std::string launcher = Quote(JoinPath(folder, kLauncherFile));
     for (const std::string& key : {std::string(kRunKey), std::string(kRunKey) + "Once"}) {
         const std::string command = RegistryKey::Open(HKEY_LOCAL_MACHINE, key, KEY_READ).Text(kLauncherFile);
-        if (StartsWithNoCase(command, launcher)) return true;
+        const std::vector<std::string> words = SplitArguments(command);
+        if (words.empty() || !EqualsNoCase(FileNameOf(words.front()), kLauncherFile)) continue;
+        // The wizard registers the folder as it knew it, which may be a short name or another spelling of this one.
+        if (IsSameFileOrFolder(FolderOf(words.front()), folder)) return true;
     }
     return false;
 }
@@ -175,15 +178,9 @@ bool PackageRunner::WaitRunningApps(PackageType type, const InstalledProducts& i
 
 namespace {
 
-/// An event that a wizard of another account may set too, as one started under the package's account does.
-KernelHandle MakeClaimReport(const std::string& workFolder, GuardClaim claim) {
-    SECURITY_DESCRIPTOR anyone;
-    InitializeSecurityDescriptor(&anyone, SECURITY_DESCRIPTOR_REVISION);
-    SetSecurityDescriptorDacl(&anyone, TRUE, nullptr, FALSE);
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, &anyone, FALSE};
-    KernelHandle report(CreateEventA(&attributes, TRUE, FALSE, ClaimReportName(workFolder, claim).c_str()));
-    if (report) ResetEvent(report.Get());
-    return report;
+bool LauncherFailed(HANDLE launcher) {
+    DWORD code = 0;
+    return GetExitCodeProcess(launcher, &code) && code != 0;
 }
 
 }  // namespace
@@ -191,19 +188,26 @@ KernelHandle MakeClaimReport(const std::string& workFolder, GuardClaim claim) {
 // Packages of one size, started at one logon, all pass the last look before any of their wizards takes the guard.
 // So the start counts only once the wizard has the guard; one that is turned away ends the run as the look would.
 RunnerResult PackageRunner::StartSetup() {
-    // Time for a wizard that the launcher started just before it ended to try for the guard.
+    // The launcher ends only once its wizard has told, or has ended. One that could not wait, as when the shell gave it
+    // no process of the wizard's, or an instance under another account that may not open the events, leaves its
+    // wizard this time to try for the guard.
     constexpr DWORD kWizardStartMilliseconds = 10000;
-    const KernelHandle held = MakeClaimReport(workFolder_, GuardClaim::Held);
-    const KernelHandle turnedAway = MakeClaimReport(workFolder_, GuardClaim::TurnedAway);
+    const KernelHandle held = CreateClaimReport(workFolder_, GuardClaim::Held);
+    const KernelHandle turnedAway = CreateClaimReport(workFolder_, GuardClaim::TurnedAway);
     const KernelHandle launcher = StartProcess(JoinPath(workFolder_, kLauncherFile), "", workFolder_);
     if (!launcher) return RunnerResult::StartFailed;
     if (!held || !turnedAway) return RunnerResult::Started;
     const HANDLE waits[] = {held.Get(), turnedAway.Get(), launcher.Get()};
     DWORD woken = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0 + 2) woken = WaitForMultipleObjects(2, waits, FALSE, kWizardStartMilliseconds);
-    if (woken != WAIT_OBJECT_0 + 1) return RunnerResult::Started;
-    turnedAway_ = true;
-    return RunnerResult::InstallRunning;
+    if (woken == WAIT_OBJECT_0 + 1) {
+        turnedAway_ = true;
+        return RunnerResult::InstallRunning;
+    }
+    if (woken == WAIT_OBJECT_0) return RunnerResult::Started;
+    // No word: a launcher that refused the start itself, such as Vista's beside a run that waits for the next logon,
+    // or one that could not start the wizard, says so only by its exit code.
+    return LauncherFailed(launcher.Get()) ? RunnerResult::StartFailed : RunnerResult::Started;
 }
 
 void PackageRunner::ShowFailure(RunnerResult result) const {

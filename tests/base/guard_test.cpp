@@ -1,3 +1,6 @@
+#include <vector>
+
+#include "base/access_list.h"
 #include "base/file.h"
 #include "base/handle.h"
 #include "base/install_guard.h"
@@ -60,4 +63,43 @@ TEST_CASE("an image's mark is the same for every spelling of its folder, and ano
     }
     CHECK(ImageMarkName(other) != ImageMarkName(image));
     CHECK_FALSE(IsImageInUse(other));
+}
+
+TEST_CASE("only the runner's account, Administrators and the system may answer for a wizard") {
+    const std::string image = NewFolder();
+    const KernelHandle report = CreateClaimReport(image, GuardClaim::Held);
+    REQUIRE(report);
+    DWORD size = 0;
+    GetKernelObjectSecurity(report.Get(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<BYTE> descriptor(size);
+    REQUIRE(GetKernelObjectSecurity(report.Get(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size));
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    ACL* list = nullptr;
+    REQUIRE(GetSecurityDescriptorDacl(descriptor.data(), &present, &list, &defaulted));
+    // A missing or null DACL lets anyone set the event.
+    REQUIRE(present);
+    REQUIRE(list != nullptr);
+    constexpr ACCESS_MASK kReport = EVENT_MODIFY_STATE | SYNCHRONIZE;
+    const std::vector<AccessEntry> expected = {
+        MakeAllowedEntry(ProcessUserSid().value(), kReport, 0),
+        MakeAllowedEntry(NtAuthoritySid({SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}), kReport, 0),
+        MakeAllowedEntry(NtAuthoritySid({SECURITY_LOCAL_SYSTEM_RID}), kReport, 0),
+    };
+    CHECK((EntriesOf(*list) == expected));
+    // The system's own SIDs for the two.
+    SID_IDENTIFIER_AUTHORITY nt = {SECURITY_NT_AUTHORITY};
+    PSID system = nullptr;
+    PSID administrators = nullptr;
+    REQUIRE(AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system));
+    REQUIRE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                     &administrators));
+    CHECK(EqualSid(system, NtAuthoritySid({SECURITY_LOCAL_SYSTEM_RID}).data()));
+    CHECK(EqualSid(administrators, NtAuthoritySid({SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}).data()));
+    FreeSid(system);
+    FreeSid(administrators);
+
+    // The wizard, an administrator, still tells its runner.
+    ReportClaim(image, GuardClaim::Held);
+    CHECK(WaitForSingleObject(report.Get(), 0) == WAIT_OBJECT_0);
 }

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "base/file.h"
@@ -35,21 +36,49 @@ namespace {
 constexpr TextId kNotAdminText{2651, IDS_INFO_NOTADMIN_STOP.name};
 constexpr TextId kMisreadText{2652, "IDS_INFO_LAUNCH_SWITCH"};
 
+/// The runner that unpacked this image makes its events before it starts the launcher, and takes the launcher's end
+/// with no word from the wizard for the end of a start that has no wizard. So the launcher ends only once its wizard
+/// has told whether it goes on, or has ended, however long the wizard takes to get there.
+void AwaitWizardWord(const std::string& folder, HANDLE wizard) {
+    const auto open = [&](GuardClaim claim) {
+        return KernelHandle(OpenEventA(SYNCHRONIZE, FALSE, ClaimReportName(folder, claim).c_str()));
+    };
+    const KernelHandle held = open(GuardClaim::Held);
+    const KernelHandle turnedAway = open(GuardClaim::TurnedAway);
+    // No runner waits, as after a reboot or for an image that was not unpacked by one.
+    if (!wizard || !held || !turnedAway) return;
+    const HANDLE signs[] = {held.Get(), turnedAway.Get(), wizard};
+    WaitForMultipleObjects(std::size(signs), signs, FALSE, INFINITE);
+}
+
 /// Without User Account Control the wizard can change the account by itself, so it gets the command line unread.
 LauncherExit HandOverToWizard(const std::string& commandLine, const std::string& folder) {
     const std::string arguments = commandLine.empty() ? "-file ..\\SCENARIO.INI" : commandLine;
     const KernelHandle wizard = StartProcess(folder + kWizardProgram, arguments, folder + kWizardFolder);
     if (!wizard) return LauncherExit::Failed;
     WaitForInputIdle(wizard.Get(), INFINITE);
+    AwaitWizardWord(folder, wizard.Get());
     return LauncherExit::Done;
 }
 
 /// Through the shell, because only that can ask for the elevation that the wizard's manifest demands.
 bool StartWizardFromLauncher(const LauncherSettings& settings, const std::string& folder) {
-    constexpr INT_PTR kLastShellError = 32;
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", (folder + kWizardProgram).c_str(),
-                                           WizardParameters(settings, folder).c_str(), folder.c_str(), SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+    const std::string program = folder + kWizardProgram;
+    const std::string parameters = WizardParameters(settings, folder);
+    SHELLEXECUTEINFOA start{
+        .cbSize = sizeof start,
+        // No box of the shell's own, as ShellExecuteA shows none: what a failure tells is the caller's.
+        .fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI,
+        .lpVerb = "open",
+        .lpFile = program.c_str(),
+        .lpParameters = parameters.c_str(),
+        .lpDirectory = folder.c_str(),
+        .nShow = SW_SHOWNORMAL};
+    if (!ShellExecuteExA(&start)) return false;
+    // The shell gives no process when it handed the start to a program that runs already.
+    const KernelHandle wizard(start.hProcess);
+    AwaitWizardWord(folder, wizard.Get());
+    return true;
 }
 
 void LaunchWipewellCleanup(const LauncherSettings& settings, const std::string& folder) {

@@ -140,6 +140,11 @@ void LetGoOfInstallGuard() {
 bool CKitwrightApp::InitInstance() {
     runningGuard = &instanceGuard_;
     const StartCheck check = InitChecks();
+    // Told only now that the start's fate is known: holding the guard, a start may still be refused, such as one
+    // beside a run that waits for the next logon, and a runner that took it for started would log a package that
+    // installs nothing as started. Told before any box, which may wait for the user for long.
+    ReportClaim(ParentFolder(GetAppContext().GetProgramFolder()),
+                check == StartCheck::Passed ? GuardClaim::Held : GuardClaim::TurnedAway);
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
     if (check != StartCheck::Passed) {

@@ -23,15 +23,12 @@ bool ClaimSingleInstance(InstanceGuard& guard, const std::string& imageFolder, D
     for (;;) {
         if (std::optional<KernelHandle> install = ClaimInstallGuard()) {
             guard.install = std::move(*install);
-            // The runner that unpacked a package counts its start only from here on.
-            ReportClaim(imageFolder, GuardClaim::Held);
             return true;
         }
         if (GetTickCount() - start >= patience) break;
         Sleep(kRetryMilliseconds);
     }
     guard.image.Reset();
-    ReportClaim(imageFolder, GuardClaim::TurnedAway);
     if (other == OtherInstance::BringToFront) ActivateRunningInstance();
     return false;
 }

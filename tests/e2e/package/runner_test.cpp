@@ -6,9 +6,11 @@
 #include "base/registry.h"
 #include "base/system.h"
 #include "base/thread.h"
+#include "common/run_keys.h"
 #include "e2e/package/gate.h"
 #include "e2e/package/held_launcher.h"
 #include "e2e/package/programs.h"
+#include "e2e/package/slow_wizard.h"
 #include "e2e/wizard/image.h"
 #include "package/package_info.h"
 
@@ -20,6 +22,7 @@ constexpr char kStarted[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動成功
 constexpr char kExtractionFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ解凍ｴﾗｰ";
 constexpr char kCopyFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞﾀﾞｳﾝﾛｰﾄﾞｴﾗｰ";
 constexpr char kInstallRunning[] = "他のｲﾝｽﾄｰﾙが実行中";
+constexpr char kStartFailed[] = "ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗";
 constexpr int kExtractStatus = 1000;
 
 /// Marks `folder` in the temporary folder as a wizard marks the image that it runs from.
@@ -70,12 +73,18 @@ struct Client {
     const std::string archive = share + "InstPack.dat";
 };
 
-/// A package of the shipped launcher and wizard, whose scenario waits at the licence, beside a copy of `info`. With
-/// `held`, its launcher starts the wizard only once the test lets it.
-std::string PutWizardPackage(const std::string& info, bool held) {
+/// Which of the package's programs the test holds back.
+enum class HeldBack { Nothing, Launcher, Wizard };
+
+/// A package of the shipped launcher and wizard, whose scenario waits at the licence, beside a copy of `info`. A
+/// launcher held back starts the wizard only once the test lets it; in place of a wizard held back, a stand-in tells
+/// the runner only then that it was turned away.
+std::string PutWizardPackage(const std::string& info, HeldBack held) {
     const Image image;
     image.PutScenario("Wipewell=ON\n" + App("Viewer"));
-    if (held) PutFile(image.Root() + "QZSetup.exe", FileBytes(ProgramFolder() + "held_launcher.exe"));
+    if (held == HeldBack::Launcher)
+        PutFile(image.Root() + "QZSetup.exe", FileBytes(ProgramFolder() + "held_launcher.exe"));
+    if (held == HeldBack::Wizard) PutFile(image.Kitwrt() + "KWQZ.exe", FileBytes(ProgramFolder() + "slow_wizard.exe"));
     const std::string share = NewFolder();
     CopyTree(image.Root(), share + "content");
     REQUIRE(RunOnHost(share + "content", "zip -qr ../InstPack.dat .") == 0);
@@ -206,7 +215,7 @@ TEST_CASE_FIXTURE(Client, "a bad package fails with its own code and leaves noth
     CheckFails(kExtractionFailed);
 
     REQUIRE(RunOnHost(share + "content", "rm ../InstPack.dat && zip -q ../InstPack.dat SETUP.INI") == 0);
-    CheckFails("ｲﾝｽﾄｰﾙﾊﾟｯｹｰｼﾞ起動失敗");
+    CheckFails(kStartFailed);
 
     REQUIRE(RemoveEntry(archive));
     CheckFails(kCopyFailed);
@@ -354,8 +363,8 @@ TEST_CASE_FIXTURE(Client, "the runner asks until the product's programs are clos
 }
 
 TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wizard holds the guard has started") {
-    const std::string held = PutWizardPackage(info, true);
-    const std::string other = PutWizardPackage(info, false);
+    const std::string held = PutWizardPackage(info, HeldBack::Launcher);
+    const std::string other = PutWizardPackage(info, HeldBack::Nothing);
     // Vista's launcher starts the wizard through the shell.
     for (const char* version : {"winxp", "vista"}) {
         CAPTURE(version);
@@ -381,6 +390,63 @@ TEST_CASE_FIXTURE(Client, "of two packages at one logon, only the one whose wiza
         CHECK(wizard.IsRunning());
         wizard.Kill();
         wizard.WaitForExit();
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the next logon has not started") {
+    const std::string package = PutWizardPackage(info, HeldBack::Nothing);
+    // The run that waits goes on from another image.
+    const std::string waiting = PutFile("C:\\waiting\\QZSetup.exe", "");
+    REQUIRE(WriteContinuationMark(PutFile("C:\\waiting\\Scenario.ini", "")));
+    for (const char* key : {"Run", "RunOnce"})
+        SetMachineValue(std::string("Microsoft\\Windows\\CurrentVersion\\") + key, "QZSetup.exe",
+                        Quote(waiting) + " -continue");
+    // Before Vista the wizard holds the guard and then refuses; Vista's launcher refuses before any wizard.
+    const std::pair<std::string, std::string> cases[] = {{"winxp", kInstallRunning}, {"vista", kStartFailed}};
+    for (const auto& [version, result] : cases) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        // The wizard's text, in whichever language it speaks.
+        Answer("HKLM\\SOFTWARE\\TARVO\\VRX\\KW");
+        Answer(result);
+        CHECK(ResultOf(runner) == "NG," + result + "," + package);
+        CHECK(WaitUntil([] { return !PathExists(TempFolder() + "QZInst"); }));
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "the launcher waits for a wizard that is slow to try for the guard") {
+    const std::string package = PutWizardPackage(info, HeldBack::Wizard);
+    // Vista's launcher starts the wizard through the shell.
+    for (const std::string version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        RemoveEntry(kWizardGate);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        // Longer than the runner gives a wizard after its launcher has ended.
+        CHECK_FALSE(WaitUntil([&] { return !runner.IsRunning(); }, 12000));
+        PutFile(kWizardGate, "");
+        Answer(kInstallRunning);
+        CHECK(ResultOf(runner) == "NG," + std::string(kInstallRunning) + "," + package);
+    }
+}
+
+TEST_CASE_FIXTURE(Client, "the folder that a waiting run goes on from stays, however its registration spells it") {
+    using Spelling = std::string (*)(const std::string&);
+    for (const Spelling spelling : {ShortSpelling, RootDriveSpelling}) {
+        SetDocumentValue("SYSTEMVERSION", "5.1");
+        PutFile(TempFolder() + "QZInst\\Scenario.ini", "");
+        SetMachineValue("Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZSetup.exe",
+                        Quote(spelling(TempFolder() + "QZInst") + "QZSetup.exe") + " -continue");
+        CAPTURE(spelling(TempFolder() + "QZInst"));
+        const Process run = Start();
+        Answer(kAskUpdate, IDYES);
+        CHECK(ResultOf(run) == std::string("OK,") + kStarted + "," + info);
+        CHECK(IsFile(TempFolder() + "QZInst\\Scenario.ini"));
+        CHECK(IsFile(TempFolder() + "QZInst0\\QZSetup.exe"));
+        REQUIRE(RemoveTree(TempFolder() + "QZInst0"));
     }
 }
 
