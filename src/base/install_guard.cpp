@@ -94,7 +94,11 @@ bool IsImageInUse(const std::string& imageFolder) {
 }
 
 std::string ClaimReportName(std::string_view imageFolder, GuardClaim claim) {
-    return ImageMarkName(imageFolder) + (claim == GuardClaim::Held ? "_HELD" : "_TURNEDAWAY");
+    switch (claim) {
+        case GuardClaim::Held: return ImageMarkName(imageFolder) + "_HELD";
+        case GuardClaim::TurnedAway: return ImageMarkName(imageFolder) + "_TURNEDAWAY";
+        default: return ImageMarkName(imageFolder) + "_REFUSED";
+    }
 }
 
 KernelHandle CreateClaimReport(std::string_view imageFolder, GuardClaim claim) {

@@ -33,7 +33,13 @@ std::string ImageMarkName(std::string_view imageFolder);
 bool IsImageInUse(const std::string& imageFolder);
 
 /// What a wizard found when it tried for the guard.
-enum class GuardClaim { Held, TurnedAway };
+enum class GuardClaim {
+    Held,
+    /// Turned away by another install that runs, or by a run that waits for the next logon: it may go on later.
+    TurnedAway,
+    /// Refused for a reason of its own, such as a scenario that cannot be used: it would be refused again.
+    Refused,
+};
 
 /// The name of the event by which a wizard tells the runner that unpacked its image what it found: the runner makes
 /// the events before it starts the launcher, and so learns it whenever the wizard ends.

@@ -30,7 +30,7 @@ void PackageRunner::Run() {
     const RunnerResult result = OfferPackage();
     // After a start the launcher runs from the work folder, and the clean-up tool removes it. A wizard that was turned
     // away removes it too, as the package's scenario asks, and may still run from it.
-    if (result != RunnerResult::Started && !turnedAway_ && !workFolder_.empty()) RemoveTree(workFolder_);
+    if (result != RunnerResult::Started && !leftToWizard_ && !workFolder_.empty()) RemoveTree(workFolder_);
     WriteResultLog(tempFolder_, FormatLogTime(start), commandLine_, result);
     ShowFailure(result);
 }
@@ -194,16 +194,18 @@ RunnerResult PackageRunner::StartSetup() {
     constexpr DWORD kWizardStartMilliseconds = 10000;
     const KernelHandle held = CreateClaimReport(workFolder_, GuardClaim::Held);
     const KernelHandle turnedAway = CreateClaimReport(workFolder_, GuardClaim::TurnedAway);
+    const KernelHandle refused = CreateClaimReport(workFolder_, GuardClaim::Refused);
     const KernelHandle launcher = StartProcess(JoinPath(workFolder_, kLauncherFile), "", workFolder_);
     if (!launcher) return RunnerResult::StartFailed;
-    if (!held || !turnedAway) return RunnerResult::Started;
-    const HANDLE waits[] = {held.Get(), turnedAway.Get(), launcher.Get()};
-    DWORD woken = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0 + 2) woken = WaitForMultipleObjects(2, waits, FALSE, kWizardStartMilliseconds);
-    if (woken == WAIT_OBJECT_0 + 1) {
-        turnedAway_ = true;
-        return RunnerResult::InstallRunning;
-    }
+    if (!held || !turnedAway || !refused) return RunnerResult::Started;
+    const HANDLE waits[] = {held.Get(), turnedAway.Get(), refused.Get(), launcher.Get()};
+    constexpr DWORD kLauncherEnded = WAIT_OBJECT_0 + 3;
+    DWORD woken = WaitForMultipleObjects(4, waits, FALSE, INFINITE);
+    if (woken == kLauncherEnded) woken = WaitForMultipleObjects(3, waits, FALSE, kWizardStartMilliseconds);
+    // The wizard shows why, and may still run from the folder; what it leaves goes before a later run's start.
+    if (woken == WAIT_OBJECT_0 + 1 || woken == WAIT_OBJECT_0 + 2) leftToWizard_ = true;
+    if (woken == WAIT_OBJECT_0 + 1) return RunnerResult::InstallRunning;
+    if (woken == WAIT_OBJECT_0 + 2) return RunnerResult::StartFailed;
     if (woken == WAIT_OBJECT_0) return RunnerResult::Started;
     // No word: a launcher that refused the start itself, such as Vista's beside a run that waits for the next logon,
     // or one that could not start the wizard, says so only by its exit code.

@@ -40,8 +40,9 @@ private:
     KernelHandle workFolderMark_;
     /// The user has agreed to the install.
     bool agreed_ = false;
-    /// The wizard found another install that runs, and removes the work folder itself.
-    bool turnedAway_ = false;
+    /// The wizard was turned away or refused its start: it removes the work folder itself as the scenario asks, or
+    /// leaves it to the clean-up before a later run.
+    bool leftToWizard_ = false;
 };
 
 }  // namespace kw

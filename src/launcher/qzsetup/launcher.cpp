@@ -45,9 +45,10 @@ void AwaitWizardWord(const std::string& folder, HANDLE wizard) {
     };
     const KernelHandle held = open(GuardClaim::Held);
     const KernelHandle turnedAway = open(GuardClaim::TurnedAway);
+    const KernelHandle refused = open(GuardClaim::Refused);
     // No runner waits, as after a reboot or for an image that was not unpacked by one.
-    if (!wizard || !held || !turnedAway) return;
-    const HANDLE signs[] = {held.Get(), turnedAway.Get(), wizard};
+    if (!wizard || !held || !turnedAway || !refused) return;
+    const HANDLE signs[] = {held.Get(), turnedAway.Get(), refused.Get(), wizard};
     WaitForMultipleObjects(std::size(signs), signs, FALSE, INFINITE);
 }
 

@@ -143,8 +143,11 @@ bool CKitwrightApp::InitInstance() {
     // Told only now that the start's fate is known: holding the guard, a start may still be refused, such as one
     // beside a run that waits for the next logon, and a runner that took it for started would log a package that
     // installs nothing as started. Told before any box, which may wait for the user for long.
-    ReportClaim(ParentFolder(GetAppContext().GetProgramFolder()),
-                check == StartCheck::Passed ? GuardClaim::Held : GuardClaim::TurnedAway);
+    // Only a start that another install or a waiting run turned away may go on at a later logon.
+    const GuardClaim claim = check == StartCheck::Passed ? GuardClaim::Held
+                             : turnedAway_               ? GuardClaim::TurnedAway
+                                                         : GuardClaim::Refused;
+    ReportClaim(ParentFolder(GetAppContext().GetProgramFolder()), claim);
     if (check == StartCheck::RefusedWithRecord) RecordRefusedStart();
     if (check == StartCheck::RefusedBesidePendingRun) RecordStartBesidePendingRun();
     if (check != StartCheck::Passed) {
@@ -189,6 +192,7 @@ CKitwrightApp::StartCheck CKitwrightApp::InitChecks() {
     // next logon: it would stay behind unused. So the image goes as after the other refusals, unless the install that
     // runs uses it, a continued run is to try again, or the run that waits goes on from it.
     const bool turnedAway = !end && mayRecord && (!alone || runWaits);
+    turnedAway_ = turnedAway;
     // Holding the guard, this run is the only one that marks its image as in use.
     const bool imageUsed = (!alone && IsImageInUse(image)) || (runWaits && IsContinuationFrom(image));
     if (turnedAway && !imageUsed) LaunchWipewell(WipeMode::Now);

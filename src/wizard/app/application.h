@@ -25,6 +25,8 @@ private:
     StartCheck InitChecks();
 
     InstanceGuard instanceGuard_;
+    /// The start was turned away by another install or by a run that waits, and may go on at a later logon.
+    bool turnedAway_ = false;
 };
 
 /// Lets go of the install guard of the running wizard, for a start that installs nothing and has written its record,

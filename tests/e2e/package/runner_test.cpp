@@ -416,6 +416,20 @@ TEST_CASE_FIXTURE(Client, "a package refused beside a run that waits for the nex
     }
 }
 
+TEST_CASE_FIXTURE(Client, "a package whose wizard refuses to start has failed to start (632x480 screen)") {
+    // The wizard tells why, and it is no other install that a later logon could wait out.
+    const std::string package = PutWizardPackage(info, HeldBack::Nothing);
+    for (const std::string version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        Answer("640 x 480");
+        Answer(kStartFailed);
+        CHECK(ResultOf(runner) == "NG," + std::string(kStartFailed) + "," + package);
+    }
+}
+
 TEST_CASE_FIXTURE(Client, "the launcher waits for a wizard that is slow to try for the guard") {
     const std::string package = PutWizardPackage(info, HeldBack::Wizard);
     // Vista's launcher starts the wizard through the shell.
