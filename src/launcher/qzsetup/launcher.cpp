@@ -41,7 +41,8 @@ constexpr TextId kMisreadText{2652, "IDS_INFO_LAUNCH_SWITCH"};
 /// has told whether it goes on, or has ended, however long the wizard takes to get there.
 void AwaitWizardWord(const std::string& folder, HANDLE wizard) {
     const auto open = [&](GuardClaim claim) {
-        return KernelHandle(OpenEventA(SYNCHRONIZE, FALSE, ClaimReportName(folder, claim).c_str()));
+        return KernelHandle(
+            OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, ClaimReportName(folder, claim).c_str()));
     };
     const KernelHandle held = open(GuardClaim::Held);
     const KernelHandle turnedAway = open(GuardClaim::TurnedAway);
@@ -49,7 +50,10 @@ void AwaitWizardWord(const std::string& folder, HANDLE wizard) {
     // No runner waits, as after a reboot or for an image that was not unpacked by one.
     if (!wizard || !held || !turnedAway || !refused) return;
     const HANDLE signs[] = {held.Get(), turnedAway.Get(), refused.Get(), wizard};
-    WaitForMultipleObjects(std::size(signs), signs, FALSE, INFINITE);
+    constexpr DWORD kWizardEnded = WAIT_OBJECT_0 + 3;
+    // A wizard that ended without a word, as one that crashed or could not load, started nothing; the word that it
+    // gives first wakes the wait before its end does.
+    if (WaitForMultipleObjects(std::size(signs), signs, FALSE, INFINITE) == kWizardEnded) SetEvent(refused.Get());
 }
 
 /// Without User Account Control the wizard can change the account by itself, so it gets the command line unread.

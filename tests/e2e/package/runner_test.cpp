@@ -447,6 +447,20 @@ TEST_CASE_FIXTURE(Client, "the launcher waits for a wizard that is slow to try f
     }
 }
 
+TEST_CASE_FIXTURE(Client, "a package whose wizard ends without a word has failed to start") {
+    const std::string package = PutWizardPackage(info, HeldBack::Wizard);
+    PutFile(kWizardCrashes, "");
+    for (const std::string version : {"winxp", "vista"}) {
+        CAPTURE(version);
+        SetWindowsVersion(version);
+        const Process runner(RunnerPath(), Quote(package));
+        Answer(kAskUpdate, IDYES);
+        Answer(kStartFailed);
+        CHECK(ResultOf(runner) == "NG," + std::string(kStartFailed) + "," + package);
+    }
+    RemoveEntry(kWizardCrashes);
+}
+
 TEST_CASE_FIXTURE(Client, "the folder that a waiting run goes on from stays, however its registration spells it") {
     using Spelling = std::string (*)(const std::string&);
     for (const Spelling spelling : {ShortSpelling, RootDriveSpelling}) {

@@ -14,7 +14,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Idle at once, as the wizard is behind its first box, so that the launcher's wait for that ends.
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    while (!PathExists(test::kWizardGate)) Sleep(20);
+    while (!PathExists(test::kWizardGate)) {
+        if (PathExists(test::kWizardCrashes)) return 1;
+        Sleep(20);
+    }
     ReportClaim(ParentFolder(ProgramFolder()), GuardClaim::TurnedAway);
     return 0;
 }
